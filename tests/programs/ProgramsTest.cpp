@@ -1,0 +1,74 @@
+// The two programs as processes: the server's console and arguments, the
+// client's window under the test's X display.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "support/ChildProcess.h"
+#include "support/X11Windows.h"
+
+using namespace std::chrono_literals;
+using TestSupport::ChildProcess;
+
+namespace {
+
+const char* const Banner = "\nBrindlemoor Server Version 1.3.2\n\n";
+
+std::string serverConsoleFor(const std::vector<std::string>& arguments) {
+    ChildProcess server(BRINDLEMOOR_SERVER_PATH, arguments, TestSupport::makeTempDir());
+    EXPECT_TRUE(server.waitForOutput("Maximum players: ", 10s));
+    server.waitForOutput("\n\n", 1s);
+    server.sendSignal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(10s), 0);
+    return server.output();
+}
+
+}  // namespace
+
+TEST(ServerProgram, ArgumentsAndBanner) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string expected;
+    } cases[] = {
+        {{"0"}, "Requested port is invalid.\nListening on port: 9876\nMaximum players: 12\n\n"},
+        {{"abc"}, "Requested port is invalid.\nListening on port: 9876\nMaximum players: 12\n\n"},
+        {{"70000"}, "Requested port is invalid.\nListening on port: 9876\nMaximum players: 12\n\n"},
+        {{"99999999999999999999"}, "Requested port is invalid.\nListening on port: 9876\nMaximum players: 12\n\n"},
+        {{"-5"}, "Requested port is invalid.\nListening on port: 9876\nMaximum players: 12\n\n"},
+        {{"23456"}, "Listening on port: 23456\nMaximum players: 12\n\n"},
+        {{"23457x"}, "Listening on port: 23457\nMaximum players: 12\n\n"},
+        {{"23458", "0"}, "Requested player cap is invalid.\nListening on port: 23458\nMaximum players: 12\n\n"},
+        {{"23459", "abc"}, "Requested player cap is invalid.\nListening on port: 23459\nMaximum players: 12\n\n"},
+        {{"23460", "257"}, "Requested player cap is invalid.\nListening on port: 23460\nMaximum players: 12\n\n"},
+        {{"23461", "-5"}, "Requested player cap is invalid.\nListening on port: 23461\nMaximum players: 12\n\n"},
+        {{"23462", "4"}, "Listening on port: 23462\nMaximum players: 4\n\n"},
+        {{"23463", "256"}, "Listening on port: 23463\nMaximum players: 256\n\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string console = serverConsoleFor(c.arguments);
+        EXPECT_EQ(console.rfind(Banner, 0), 0u) << console;
+        EXPECT_NE(console.find(c.expected), std::string::npos) << c.arguments[0] << ":\n" << console;
+    }
+}
+
+TEST(ServerProgram, InterruptEndsItCleanly) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        const std::string dir = TestSupport::makeTempDir();
+        ChildProcess server(BRINDLEMOOR_SERVER_PATH, {"23470"}, dir);
+        ASSERT_TRUE(server.waitForOutput("Maximum players: 12", 10s));
+        server.sendSignal(signal);
+        EXPECT_EQ(server.waitForExit(10s), 0) << server.output();
+        EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt"));
+    }
+}
+
+TEST(ClientProgram, OpensItsWindowAndACloseRequestEndsIt) {
+    const std::string dir = TestSupport::makeTempDir();
+    ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, TestSupport::clientEnvironment());
+    ASSERT_TRUE(TestSupport::waitForWindow(client.pid(), 20s)) << client.output();
+    EXPECT_EQ(TestSupport::windowSize(client.pid()), std::make_pair(700, 700));
+    ASSERT_TRUE(TestSupport::requestWindowClose(client.pid()));
+    EXPECT_EQ(client.waitForExit(20s), 0) << client.output();
+    EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt")) << TestSupport::readFile(dir + "/CrashReport.txt");
+}

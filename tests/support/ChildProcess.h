@@ -1,0 +1,49 @@
+#pragma once
+// Runs one of the project's programs as a child process for a test: its
+// standard output is captured, every wait is bounded, and the child is
+// killed when the test lets go of it.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+class ChildProcess {
+public:
+    ChildProcess(const std::string& path, const std::vector<std::string>& arguments, const std::string& workingDir,
+                 const std::vector<std::string>& extraEnvironment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    int pid() const { return pid_; }
+    // Reads output until it contains text or the time is up.
+    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+    // Exit status, or nothing when it did not end in time (or ended by a signal).
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    void sendSignal(int signal);
+    const std::string& output();
+
+private:
+    void readAvailable();
+
+    int pid_ = -1;
+    int outputFd_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+    std::string output_;
+};
+
+// Environment for a client process under test: the null audio device, and
+// no leak check (Mesa's driver is unloaded at exit, its leaks unnamed).
+std::vector<std::string> clientEnvironment();
+
+// A fresh, empty directory under the system's temporary folder.
+std::string makeTempDir();
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+}  // namespace TestSupport

@@ -1,0 +1,132 @@
+#include "support/X11Windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <thread>
+
+namespace TestSupport {
+
+namespace {
+
+long windowPid(Display* display, Window window) {
+    const Atom property = XInternAtom(display, "_NET_WM_PID", True);
+    if (property == None) {
+        return -1;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32 && count == 1) {
+            pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+        }
+        XFree(data);
+    }
+    return pid;
+}
+
+Window findByPid(Display* display, Window root, int pid) {
+    if (windowPid(display, root) == pid) {
+        return root;
+    }
+    Window parent = 0;
+    Window rootReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        found = findByPid(display, children[i], pid);
+    }
+    if (children) {
+        XFree(children);
+    }
+    return found;
+}
+
+template <typename F>
+auto withDisplay(F f) -> decltype(f(nullptr)) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return decltype(f(nullptr))();
+    }
+    auto result = f(display);
+    XCloseDisplay(display);
+    return result;
+}
+
+}  // namespace
+
+bool waitForWindow(int pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const bool found =
+            withDisplay([&](Display* d) { return findByPid(d, DefaultRootWindow(d), pid) != 0; });
+        if (found) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool requestWindowClose(int pid) {
+    return withDisplay([&](Display* d) {
+        const Window window = findByPid(d, DefaultRootWindow(d), pid);
+        if (!window) {
+            return false;
+        }
+        XEvent event;
+        std::memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, window, False, NoEventMask, &event);
+        XFlush(d);
+        return true;
+    });
+}
+
+std::pair<int, int> windowSize(int pid) {
+    auto size = withDisplay([&](Display* d) {
+        const Window window = findByPid(d, DefaultRootWindow(d), pid);
+        XWindowAttributes attributes;
+        if (!window || !XGetWindowAttributes(d, window, &attributes)) {
+            return std::pair<int, int>(-1, -1);
+        }
+        return std::pair<int, int>(attributes.width, attributes.height);
+    });
+    return size.first == 0 && size.second == 0 ? std::pair<int, int>(-1, -1) : size;
+}
+
+}  // namespace TestSupport
+
+namespace TestSupport {
+
+std::string windowTitle(int pid) {
+    return withDisplay([&](Display* d) {
+        const Window window = findByPid(d, DefaultRootWindow(d), pid);
+        char* name = nullptr;
+        std::string title;
+        if (window && XFetchName(d, window, &name) && name) {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    });
+}
+
+}  // namespace TestSupport
