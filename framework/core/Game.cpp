@@ -218,12 +218,18 @@ void Game::runTicks(uint32_t n, int& frames) {
         ++ticks_;
     }
     ++frames;
+    prepareFrame();
+    render();
+}
+
+void Game::prepareFrame() {
     if (stage_) {
         stage_->update();
     }
-    const glm::mat4& viewProjection = camera_->viewProjection();
-    std::memcpy(cameraMatrix_.data(), &viewProjection[0][0], sizeof(float) * 16);
-    render();
+    if (camera_) {
+        const glm::mat4& viewProjection = camera_->viewProjection();
+        std::memcpy(cameraMatrix_.data(), &viewProjection[0][0], sizeof(float) * 16);
+    }
 }
 
 void Game::render() {
