@@ -112,11 +112,13 @@ void Drawable::updateModelMatrix() {
 }
 
 void Drawable::render() {
-    if (!visible_) {
-        return;
+    // The depth offset orders the 3D pass but is not handed to
+    // glPolygonOffset: under a depth test that always passes it changes no
+    // pixel, and llvmpipe compiles new rasteriser code for every distinct
+    // offset, which made a busy frame take most of a second.
+    if (visible_) {
+        draw();
     }
-    glPolygonOffset(0.0f, -depthOffset_);
-    draw();
 }
 
 void Drawable::pushModel() const {

@@ -63,7 +63,7 @@ public:
 
     // Once per drawn frame, by the stage, for what may be drawn.
     void updateModelMatrix();
-    // What both passes do for each drawable.
+    // What both passes do for each drawable: draw it when it is visible.
     void render();
 
 protected:

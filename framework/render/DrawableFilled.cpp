@@ -54,6 +54,8 @@ DrawableFilled::DrawableFilled(const Points& points, float z)
 
 void DrawableFilled::draw() {
     pushModel();
+    // Untextured, whatever the drawable before it left bound.
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBegin(GL_TRIANGLE_FAN);
     for (uint32_t i = 0; i < PointCount; ++i) {
         glColor4fv(cornerColour(static_cast<int32_t>(i)));

@@ -153,7 +153,6 @@ void DrawableText::draw() {
         }
         glEnd();
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
     popModel();
 }
 

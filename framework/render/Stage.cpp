@@ -106,6 +106,8 @@ void drawPass(const glm::mat4& view, const Drawables& drawables) {
         drawable->render();
     }
     stack->reset();
+    // Textured drawables leave their texture bound for the next one.
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ void drawTexturedQuad(uint32_t texture, const float* colours, const float* texCo
         glVertex3f(corners[corner * 2], corners[corner * 2 + 1], 0.0f);
     }
     glEnd();
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace Kestrum

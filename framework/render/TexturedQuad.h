@@ -2,7 +2,9 @@
 // The one immediate-mode quad of the four-point drawables: a triangle strip
 // through corners 0 top-left, 1 top-right, 2 bottom-left and 3 bottom-right of
 // a width x height rectangle, each corner with its colour and texture
-// coordinate, under the texture given (bound before, texture 0 after).
+// coordinate, under the texture given. The texture stays bound: the pass
+// binds texture 0 when it ends, and switching to 0 and back for every quad
+// cost llvmpipe half the frame.
 
 #include <cstdint>
 
