@@ -21,44 +21,40 @@ void Drawable::updateTranslated() {
     translated_ = position_.x != 0.0f || position_.y != 0.0f || position_.z != 0.0f;
 }
 
-void Drawable::setX(float value) {
-    if (value != position_.x) {
+void Drawable::setCoordinate(float& coordinate, float value) {
+    if (value != coordinate) {
         onMoved();
-        position_.x = value;
+        coordinate = value;
     }
     updateTranslated();
+}
+
+void Drawable::moveCoordinate(float& coordinate, float step) {
+    if (step != 0.0f) {
+        onMoved();
+        coordinate += step;
+    }
+    updateTranslated();
+}
+
+void Drawable::setX(float value) {
+    setCoordinate(position_.x, value);
 }
 
 void Drawable::setY(float value) {
-    if (value != position_.y) {
-        onMoved();
-        position_.y = value;
-    }
-    updateTranslated();
+    setCoordinate(position_.y, value);
 }
 
 void Drawable::setZ(float value) {
-    if (value != position_.z) {
-        onMoved();
-        position_.z = value;
-    }
-    updateTranslated();
+    setCoordinate(position_.z, value);
 }
 
 void Drawable::moveX(float dx) {
-    if (dx != 0.0f) {
-        onMoved();
-        position_.x += dx;
-    }
-    updateTranslated();
+    moveCoordinate(position_.x, dx);
 }
 
 void Drawable::moveY(float dy) {
-    if (dy != 0.0f) {
-        onMoved();
-        position_.y += dy;
-    }
-    updateTranslated();
+    moveCoordinate(position_.y, dy);
 }
 
 void Drawable::rotate(float ax, float ay, float az) {

@@ -91,6 +91,9 @@ protected:
     glm::mat4 modelMatrix_{1.0f};
 
 private:
+    // Both notify only when the coordinate really changes.
+    void setCoordinate(float& coordinate, float value);
+    void moveCoordinate(float& coordinate, float step);
     void updateTranslated();
 };
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -105,19 +106,17 @@ protected:
 
     Stage& stage() { return game_->stage; }
 
+    // Puts the drawable on the stage's pass of its kind; the fixture owns it.
     template <class T>
-    T* addWorld(std::unique_ptr<T> d) {
+    T* add(std::unique_ptr<T> d) {
         T* raw = d.get();
-        stage().add3D(raw);
-        world_.push_back(raw);
-        owned_.push_back(std::move(d));
-        return raw;
-    }
-    template <class T>
-    T* addScreen(std::unique_ptr<T> d) {
-        T* raw = d.get();
-        stage().add2D(raw);
-        screen_.push_back(raw);
+        if constexpr (std::is_base_of_v<Drawable3D, T>) {
+            stage().add3D(raw);
+            world_.push_back(raw);
+        } else {
+            stage().add2D(raw);
+            screen_.push_back(raw);
+        }
         owned_.push_back(std::move(d));
         return raw;
     }
@@ -125,7 +124,7 @@ protected:
         auto d = std::make_unique<DrawableFilled>(
             DrawableFilled::Points{x, y, x + side, y, x + side, y + side, x, y + side}, z);
         d->setColour(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f);
-        return addWorld(std::move(d));
+        return add(std::move(d));
     }
 
     // What the loop does for a pass that ran ticks, without the swap.
@@ -188,8 +187,8 @@ protected:
 }  // namespace
 
 TEST_F(StageWindowTest, DrawsTheStageWithScreenOverWorldInPaintersOrder) {
-    auto* sprite = addWorld(std::make_unique<DrawableSingle>(red_.get(), 1.0f, 1.0f, 0.0f));
-    auto* strip = addWorld(std::make_unique<DrawableTiled>(green_.get(), 4.0f, 1.0f, 0.5f, 2.5f, 0.0f));
+    auto* sprite = add(std::make_unique<DrawableSingle>(red_.get(), 1.0f, 1.0f, 0.0f));
+    auto* strip = add(std::make_unique<DrawableTiled>(green_.get(), 4.0f, 1.0f, 0.5f, 2.5f, 0.0f));
     addSquare(2.5f, 0.5f, -0.5f, 1.0f, Blue);
     // Far first whatever the ids: the near cyan square was made first.
     addSquare(0.2f, 3.0f, -0.2f, 0.4f, Cyan);
@@ -199,21 +198,21 @@ TEST_F(StageWindowTest, DrawsTheStageWithScreenOverWorldInPaintersOrder) {
     addSquare(3.0f, 3.0f, -0.1f, 0.4f, White);
     auto* hidden = addSquare(1.0f, 0.2f, 0.0f, 0.3f, Black);
     hidden->setVisible(false);
-    auto* under = addWorld(std::make_unique<DrawableSingle>(red_.get(), 3.0f, 2.0f, 0.0f));
+    auto* under = add(std::make_unique<DrawableSingle>(red_.get(), 3.0f, 2.0f, 0.0f));
 
     // Screen quads: one over the world sprite `under`, two on top of each
     // other with equal z, the later one winning.
     frame();
     const glm::ivec2 underPixel = pixelOf(under->x() + 0.125f, under->y() + 0.125f, 0.0f);
-    auto* cover = addScreen(std::make_unique<DrawableInterface>(magenta_.get(), underPixel.x - 24.0f,
+    auto* cover = add(std::make_unique<DrawableInterface>(magenta_.get(), underPixel.x - 24.0f,
                                                                  underPixel.y - 24.0f, 0.5f));
     cover->scale(12, 12);  // 4 px image, 48 px quad over a 43 px sprite
-    auto* below = addScreen(std::make_unique<DrawableInterface>(magenta_.get(), 600, 20, 0.3f));
+    auto* below = add(std::make_unique<DrawableInterface>(magenta_.get(), 600, 20, 0.3f));
     below->scale(10, 10);
-    auto* above = addScreen(std::make_unique<DrawableInterface>(magenta_.get(), 600, 20, 0.3f));
+    auto* above = add(std::make_unique<DrawableInterface>(magenta_.get(), 600, 20, 0.3f));
     above->scale(10, 10);
     above->setColour(0, 1, 1, 1);
-    auto* text = addScreen(std::make_unique<DrawableText>(20, 600, 0.5f, 300, 55));
+    auto* text = add(std::make_unique<DrawableText>(20, 600, 0.5f, 300, 55));
     text->setText("AB");
     text->setColour(1, 1, 0, 1);
 
@@ -251,7 +250,7 @@ TEST_F(StageWindowTest, TilesOfAGridSheetShowTheirCells) {
     std::vector<DrawableSingle*> sprites;
     float x = 0.5f;
     for (const auto& c : cases) {
-        auto* sprite = addWorld(std::make_unique<DrawableSingle>(grid_.get(), x, 1.5f, 0.0f));
+        auto* sprite = add(std::make_unique<DrawableSingle>(grid_.get(), x, 1.5f, 0.0f));
         sprite->setRow(c.row);
         sprite->setColumn(c.column);
         sprites.push_back(sprite);
@@ -344,7 +343,7 @@ TEST_F(StageWindowTest, TheListenerStandsAtTheCameraWithZNegated) {
 
 TEST_F(StageWindowTest, ARealLoopPassDrawsTheStage) {
     addSquare(1.8f, 1.8f, 0.0f, 0.4f, Blue);
-    auto* text = addScreen(std::make_unique<DrawableText>(20, 600, 0.5f, 300, 55));
+    auto* text = add(std::make_unique<DrawableText>(20, 600, 0.5f, 300, 55));
     text->setText("A");
     // The size report resets the clock: the first pass runs no tick, the
     // second three, and the script then ends the loop.
