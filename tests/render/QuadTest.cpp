@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "RenderFixture.h"
@@ -192,6 +193,7 @@ protected:
     }
     void TearDown() override {
         ASSERT_EQ(chdir(previous_.c_str()), 0);
+        std::filesystem::remove_all(dir_);
         RenderFixture::TearDown();
     }
     std::string report() const { return TestSupport::readFile(dir_ + "/CrashReport.txt"); }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -102,6 +103,7 @@ protected:
             stage().remove2D(d);
         }
         DrawableText::setFontSheet(nullptr);
+        std::filesystem::remove_all(dir_);
     }
 
     Stage& stage() { return game_->stage; }
