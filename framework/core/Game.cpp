@@ -146,8 +146,10 @@ void Game::setGlState() {
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     if (GLEW_VERSION_2_0) {
+        // Coordinate replacement stays off: Mesa's llvmpipe applies it to
+        // triangles too, so every textured quad showed a single texel.
+        // Nothing is drawn as points.
         glEnable(GL_POINT_SPRITE);
-        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
     }
     glEnable(GL_POINT_SMOOTH);
     if (GLEW_VERSION_1_4) {
@@ -218,12 +220,18 @@ void Game::runTicks(uint32_t n, int& frames) {
         ++ticks_;
     }
     ++frames;
+    prepareFrame();
+    render();
+}
+
+void Game::prepareFrame() {
     if (stage_) {
         stage_->update();
     }
-    const glm::mat4& viewProjection = camera_->viewProjection();
-    std::memcpy(cameraMatrix_.data(), &viewProjection[0][0], sizeof(float) * 16);
-    render();
+    if (camera_) {
+        const glm::mat4& viewProjection = camera_->viewProjection();
+        std::memcpy(cameraMatrix_.data(), &viewProjection[0][0], sizeof(float) * 16);
+    }
 }
 
 void Game::render() {

@@ -39,6 +39,9 @@ public:
     // Sets running, initialises, checks for pending GL/AL errors, runs the loop.
     void run();
     void mainLoop();
+    // What a pass that ran ticks does before it draws: updates the stage and
+    // copies the camera's view-projection for the 3D pass.
+    void prepareFrame();
     void render();
     void onWindowSize(int width, int height);
     void pollInput();

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/Frustum.h"
 #include "render/Projection.h"
 
 namespace Kestrum {
@@ -14,8 +15,9 @@ namespace {
 constexpr float ProjectionNear = 1.0f;
 }  // namespace
 
-Camera::Camera(float x, float y, float z, float fov, float aspect, float /*nearDistance*/, float farDistance)
+Camera::Camera(float x, float y, float z, float fov, float aspect, float nearDistance, float farDistance)
     : position_(x, y, z) {
+    frustum_ = std::make_unique<Frustum>(*this, orientation_, fov, aspect, nearDistance, farDistance);
     perspective(projection_, fov, aspect, ProjectionNear, farDistance);
     placeListener();
     const glm::vec3 back = orientation_[2];
@@ -26,6 +28,8 @@ Camera::Camera(float x, float y, float z, float fov, float aspect, float /*nearD
     alListenerfv(AL_ORIENTATION, listenerOrientation);
 }
 
+Camera::~Camera() = default;
+
 void Camera::setPosition(float x, float y, float z) {
     position_ = glm::vec3(x, y, z);
     viewProjectionStale_ = true;
@@ -33,8 +37,9 @@ void Camera::setPosition(float x, float y, float z) {
     placeListener();
 }
 
-void Camera::setPerspective(float fov, float aspect, float /*nearDistance*/, float farDistance) {
+void Camera::setPerspective(float fov, float aspect, float nearDistance, float farDistance) {
     perspective(projection_, fov, aspect, ProjectionNear, farDistance);
+    frustum_->setPerspective(fov, aspect, nearDistance, farDistance);
     viewProjectionStale_ = true;
     frustumStale_ = true;
 }
@@ -48,6 +53,15 @@ const glm::mat4& Camera::viewProjection() {
         ++viewProjectionBuilds_;
     }
     return viewProjection_;
+}
+
+const Frustum& Camera::frustum() {
+    if (frustumStale_) {
+        frustum_->update(*this, orientation_);
+        frustumStale_ = false;
+        ++frustumBuilds_;
+    }
+    return *frustum_;
 }
 
 const glm::mat4& Camera::cameraModel() {
