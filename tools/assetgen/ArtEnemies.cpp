@@ -173,8 +173,10 @@ Canvas tankFrame(int frame) {
     const Vec2 pivot{118.0f, 84.0f + y};
     const Vec2 muzzle = pivot + rotate({-66.0f, 0.0f}, 0.62f) + (firing ? Vec2{8.0f, 6.0f} : Vec2{});
     part(c, cone(pivot, muzzle, 15.0f, 12.0f), shade(EnemyDark, 0.45f), 1.6f, 6.0f);
-    part(c, capsule(muzzle + rotate({0.0f, -15.0f}, 0.62f), muzzle + rotate({0.0f, 15.0f}, 0.62f), 5.0f),
-         EnemyTrim, 1.6f);
+    const Vec2 along = rotate({1.0f, 0.0f}, 0.62f);
+    part(c, rotated(box(muzzle.x - 6.0f, muzzle.y - 15.5f, muzzle.x + 6.0f, muzzle.y + 15.5f, 3.0f), muzzle, 0.62f),
+         EnemyTrim, 1.6f, 4.0f);
+    c.fill(rotated(ellipse(muzzle - along * 6.0f, 3.0f, 9.0f), muzzle - along * 6.0f, 0.62f), Palette::Outline);
     if (firing) {
         const Vec2 flash = muzzle + rotate({-16.0f, 0.0f}, 0.62f);
         c.fill(circle(flash, 26.0f), radial(flash, 26.0f, withAlpha(rgb(255, 250, 200), 0.95f), withAlpha(rgb(255, 150, 40), 0.0f)));
@@ -257,16 +259,17 @@ Canvas aircraft() {
     for (const float x : {46.0f, 76.0f}) {
         part(c, capsule({x, 30.0f}, {x + 2.0f, 60.0f}, 1.4f), EnemyDark, 0.9f);
     }
-    part(c, capsule({50.0f, 64.0f}, {44.0f, 82.0f}, 1.6f), EnemyDark, 0.9f);
-    part(c, capsule({70.0f, 64.0f}, {76.0f, 82.0f}, 1.6f), EnemyDark, 0.9f);
-    for (const float x : {44.0f, 76.0f}) {
-        part(c, circle({x, 84.0f}, 6.5f), rgb(90, 96, 108));
-        c.fill(circle({x, 84.0f}, 2.4f), EnemySteel);
+    // Bombs on their rack under the belly, then the main gear in front of them.
+    for (const float x : {66.0f, 80.0f}) {
+        const Vec2 b{x, 67.5f};
+        part(c, polygon({b + Vec2{4.0f, 0.0f}, b + Vec2{8.5f, -3.0f}, b + Vec2{8.5f, 3.0f}}), EnemyDark, 0.8f);
+        part(c, ellipse(b, 5.5f, 3.0f), shade(EnemyDark, -0.2f), 0.9f);
     }
-    // Bombs on their rack under the belly.
-    for (const float x : {54.0f, 66.0f}) {
-        part(c, ellipse({x, 71.0f}, 4.0f, 6.0f), EnemyDark);
-    }
+    part(c, capsule({48.0f, 62.0f}, {44.0f, 80.0f}, 1.7f), EnemyDark, 0.9f);
+    part(c, capsule({60.0f, 62.0f}, {45.0f, 80.0f}, 1.5f), EnemyDark, 0.9f);
+    part(c, circle({44.0f, 82.0f}, 7.0f), rgb(90, 96, 108));
+    c.fill(circle({44.0f, 82.0f}, 2.6f), EnemySteel);
+    part(c, capsule({108.0f, 48.0f}, {112.0f, 56.0f}, 1.3f), EnemyDark, 0.8f);
     // Fuselage: round nose at the front (left), tapering to the tail.
     const Shape fuselage = cone({24.0f, 50.0f}, {114.0f, 44.0f}, 14.0f, 4.0f);
     part(c, fuselage, EnemySteel, Line, 6.0f);
@@ -285,7 +288,8 @@ Canvas aircraft() {
     c.fill(gear({80.0f, 28.0f}, 4.5f, 3.2f, 6), rgb(90, 96, 108));
     c.fill(circle({80.0f, 28.0f}, 1.6f), EnemyEye);
     // Propeller: red spinner and a blurred disc.
-    c.fill(ellipse({9.0f, 50.0f}, 3.5f, 24.0f), withAlpha(rgb(235, 240, 245), 0.45f));
+    c.fill(grow(ellipse({9.0f, 50.0f}, 3.5f, 24.0f), 0.8f), withAlpha(Palette::Outline, 0.35f));
+    c.fill(ellipse({9.0f, 50.0f}, 3.5f, 24.0f), withAlpha(rgb(235, 240, 245), 0.6f));
     c.fill(box(7.0f, 27.0f, 11.0f, 31.0f, 2.0f), withAlpha(Palette::Outline, 0.35f));
     c.fill(box(7.0f, 69.0f, 11.0f, 73.0f, 2.0f), withAlpha(Palette::Outline, 0.35f));
     part(c, ellipse({10.0f, 50.0f}, 5.0f, 6.0f), EnemyEye);
@@ -336,9 +340,13 @@ Canvas battleship() {
         c.fill(circle(p, 5.0f), radial(p + Vec2{-1.5f, -1.5f}, 5.0f, rgb(255, 240, 190), rgb(255, 170, 60)));
     }
     rivets(c, {70.0f, 198.0f}, {180.0f, 198.0f}, 8, 1.2f);
-    // Deck turret.
-    part(c, capsule({96.0f, 140.0f}, {58.0f, 132.0f}, 4.0f), shade(EnemyDark, 0.3f), 1.4f);
-    part(c, box(86.0f, 134.0f, 120.0f, 154.0f, 8.0f), EnemySteel, 1.4f);
+    // Deck turret: a dome on a ring, its gun forward.
+    part(c, capsule({98.0f, 141.0f}, {60.0f, 133.0f}, 4.0f), shade(EnemyDark, 0.3f), 1.4f);
+    part(c, (ellipse({104.0f, 147.0f}, 17.0f, 13.0f) & box(80.0f, 128.0f, 128.0f, 147.0f)) |
+                box(84.0f, 145.0f, 124.0f, 153.0f, 2.0f),
+         EnemySteel, 1.4f, 5.0f);
+    c.fill(box(94.0f, 139.0f, 114.0f, 143.0f, 2.0f), Palette::Slate);
+    eyeGlow(c, {99.0f, 141.0f}, 1.6f);
     // Bomb bay.
     part(c, box(116.0f, 206.0f, 148.0f, 216.0f, 3.0f), EnemyDark, 1.4f);
     return c;

@@ -67,16 +67,15 @@ void slingshot(Canvas& c) {
 }
 
 void bbGun(Canvas& c) {
-    const Vec2 o{7.5f, 17.5f};
-    const float a = -0.85f;
-    auto at = [&](float x, float y) { return o + rotate({x, y}, a); };
-    const Shape grip = polygon({at(-5.0f, -0.5f), at(-1.0f, -0.5f), at(0.0f, 6.0f), at(-4.5f, 6.5f)});
-    const Shape guard = ring(at(1.2f, 1.6f), 1.7f, 0.5f);
-    const Shape barrel = box(-5.0f, -3.5f, 9.0f, 0.5f, 1.0f);
+    // A toy pistol pointing up and to the right, orange muzzle cap.
+    const Vec2 o{8.5f, 16.0f};
+    const float a = -0.5f;
+    const Shape slide = rotated(box(2.0f, 10.5f, 15.5f, 15.0f, 1.2f), o, a);
+    const Shape grip = rotated(polygon({{3.0f, 14.0f}, {8.0f, 14.0f}, {7.0f, 23.5f}, {2.0f, 23.0f}}), o, a);
     symbol(c, grip, Palette::Wood);
-    symbol(c, rotated(translated(barrel, o), o, a), Palette::DarkSteel);
-    c.fill(guard, Palette::Outline);
-    c.fill(rotated(translated(box(7.0f, -3.5f, 9.0f, 0.5f, 0.5f), o), o, a), rgb(255, 150, 50));
+    symbol(c, slide, Palette::DarkSteel);
+    c.fill(rotated(ring({9.5f, 16.5f}, 2.0f, 0.6f) & box(6.0f, 15.0f, 13.0f, 20.0f), o, a), Palette::Outline);
+    c.fill(rotated(box(13.5f, 10.5f, 15.5f, 15.0f, 0.6f), o, a), rgb(255, 150, 50));
 }
 
 void chili(Canvas& c) {
@@ -135,13 +134,13 @@ void curryBowl(Canvas& c) {
         c.fill(arc({x - 1.0f, 10.0f}, 1.6f, -1.4f, 1.4f, 0.55f), withAlpha(Palette::White, 0.85f));
         c.fill(arc({x + 1.0f, 7.0f}, 1.6f, 1.7f, 4.5f, 0.55f), withAlpha(Palette::White, 0.85f));
     }
-    const Shape bowl = circle({8.5f, 17.0f}, 6.5f) & box(0.0f, 17.0f, 17.0f, 30.0f);
-    symbol(c, bowl | box(5.5f, 22.0f, 11.5f, 24.5f, 1.0f), Palette::White);
-    c.fill(ellipse({8.5f, 17.2f}, 6.0f, 1.6f), rgb(230, 140, 30));
-    c.fill(circle({6.5f, 16.8f}, 0.9f), Palette::Leaf);
+    const Shape bowl = circle({8.5f, 15.0f}, 6.5f) & box(0.0f, 15.0f, 17.0f, 28.0f);
+    symbol(c, bowl | box(5.5f, 20.0f, 11.5f, 22.5f, 1.0f), Palette::White);
+    c.fill(ellipse({8.5f, 15.2f}, 6.0f, 1.6f), rgb(230, 140, 30));
+    c.fill(circle({6.5f, 14.8f}, 0.9f), Palette::Leaf);
     // A little heart: it heals.
-    const Shape heart = circle({7.2f, 26.6f}, 1.5f) | circle({9.8f, 26.6f}, 1.5f) |
-                        polygon({{5.8f, 27.2f}, {11.2f, 27.2f}, {8.5f, 30.0f}});
+    const Shape heart = circle({7.2f, 24.6f}, 1.5f) | circle({9.8f, 24.6f}, 1.5f) |
+                        polygon({{5.8f, 25.2f}, {11.2f, 25.2f}, {8.5f, 28.0f}});
     c.fill(grow(heart, 0.8f), Palette::Outline);
     c.fill(heart, Palette::Red);
 }
@@ -192,12 +191,16 @@ Canvas pickupSheet() {
     };
     Canvas sheet(PickupCell.width * PickupColumns, PickupCell.height);
     for (int i = 0; i < PickupColumns; ++i) {
+        // The top rows stay clear: the heads-up display's weapon icon stands
+        // so high that the window's top edge cuts about four of them.
         Canvas cell(PickupCell.width, PickupCell.height);
-        const Shape token = box(1.2f, 1.5f, 15.8f, 30.5f, 5.5f);
+        const Shape token = box(1.2f, 4.2f, 15.8f, 31.0f, 5.5f);
         part(cell, token, tokens[i].colour, 1.1f, 3.0f);
-        cell.fill(box(3.0f, 3.0f, 14.0f, 29.0f, 4.5f) - box(3.8f, 3.8f, 13.2f, 28.2f, 3.8f),
+        cell.fill(box(3.0f, 5.7f, 14.0f, 29.5f, 4.5f) - box(3.8f, 6.5f, 13.2f, 28.7f, 3.8f),
                   withAlpha(Palette::White, 0.35f));
-        tokens[i].draw(cell);
+        Canvas symbol(PickupCell.width, PickupCell.height);
+        tokens[i].draw(symbol);
+        cell.draw(symbol, 0, 2);
         sheet.draw(cell, i * PickupCell.width, 0);
     }
     return sheet;

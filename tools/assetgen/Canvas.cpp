@@ -209,47 +209,51 @@ std::vector<uint8_t> Canvas::rgba8() const {
     const size_t n = pixels_.size();
     std::vector<uint8_t> out(n * 4);
     std::vector<Colour> straight(n);
-    std::vector<bool> known(n);
+    std::vector<uint8_t> known(n);
+    std::vector<size_t> unknown;
     for (size_t i = 0; i < n; ++i) {
         const Colour p = pixels_[i];
         const uint8_t a8 = static_cast<uint8_t>(std::lround(clamp01(p.a) * 255.0f));
         known[i] = a8 > 0;
-        straight[i] = known[i] ? Colour{p.r / p.a, p.g / p.a, p.b / p.a, p.a} : Colour{0, 0, 0, 0};
+        if (known[i]) {
+            straight[i] = Colour{p.r / p.a, p.g / p.a, p.b / p.a, p.a};
+        } else {
+            unknown.push_back(i);
+        }
         out[i * 4 + 3] = a8;
     }
     // Spread the edge colours a few pixels into the transparent area.
-    for (int pass = 0; pass < 4; ++pass) {
-        std::vector<bool> next = known;
-        std::vector<Colour> spread = straight;
-        for (int y = 0; y < height_; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                const size_t i = static_cast<size_t>(y) * width_ + x;
-                if (known[i]) {
-                    continue;
-                }
-                Colour sum{0, 0, 0, 0};
-                int count = 0;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) {
-                            continue;
-                        }
-                        const size_t j = static_cast<size_t>(ny) * width_ + nx;
-                        if (known[j]) {
-                            sum = {sum.r + straight[j].r, sum.g + straight[j].g, sum.b + straight[j].b, 0};
-                            ++count;
-                        }
+    for (int pass = 0; pass < 4 && !unknown.empty(); ++pass) {
+        std::vector<std::pair<size_t, Colour>> found;
+        std::vector<size_t> still;
+        for (const size_t i : unknown) {
+            const int x = static_cast<int>(i % width_), y = static_cast<int>(i / width_);
+            Colour sum{0, 0, 0, 0};
+            int count = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) {
+                        continue;
+                    }
+                    const size_t j = static_cast<size_t>(ny) * width_ + nx;
+                    if (known[j]) {
+                        sum = {sum.r + straight[j].r, sum.g + straight[j].g, sum.b + straight[j].b, 0};
+                        ++count;
                     }
                 }
-                if (count > 0) {
-                    spread[i] = {sum.r / count, sum.g / count, sum.b / count, 0};
-                    next[i] = true;
-                }
+            }
+            if (count > 0) {
+                found.push_back({i, Colour{sum.r / count, sum.g / count, sum.b / count, 0}});
+            } else {
+                still.push_back(i);
             }
         }
-        straight.swap(spread);
-        known.swap(next);
+        for (const auto& [i, c] : found) {
+            straight[i] = c;
+            known[i] = 1;
+        }
+        unknown.swap(still);
     }
     for (size_t i = 0; i < n; ++i) {
         out[i * 4 + 0] = static_cast<uint8_t>(std::lround(clamp01(straight[i].r) * 255.0f));

@@ -70,32 +70,36 @@ Shape cone(Vec2 a, Vec2 b, float ra, float rb) {
         bounds);
 }
 
+namespace {
+
+// Exact signed distance to a simple polygon (even-odd inside test).
+float polygonDistance(const std::vector<Vec2>& pts, Vec2 p) {
+    const size_t n = pts.size();
+    float d = dot(p - pts[0], p - pts[0]);
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2 e = pts[j] - pts[i], w = p - pts[i];
+        const float t = std::clamp(dot(w, e) / std::max(dot(e, e), 1e-9f), 0.0f, 1.0f);
+        const Vec2 b = w - e * t;
+        d = std::min(d, dot(b, b));
+        const bool c1 = p.y >= pts[i].y, c2 = p.y < pts[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) {
+            inside = !inside;
+        }
+    }
+    const float dist = std::sqrt(d);
+    return inside ? -dist : dist;
+}
+
+}  // namespace
+
 Shape polygon(std::vector<Vec2> v) {
     Rect bounds{v[0].x, v[0].y, v[0].x, v[0].y};
     for (const Vec2& p : v) {
         bounds = bounds.united(Rect{p.x, p.y, p.x, p.y});
     }
     auto points = std::make_shared<const std::vector<Vec2>>(std::move(v));
-    return Shape(
-        [points](Vec2 p) {
-            const std::vector<Vec2>& pts = *points;
-            const size_t n = pts.size();
-            float d = dot(p - pts[0], p - pts[0]);
-            bool inside = false;
-            for (size_t i = 0, j = n - 1; i < n; j = i++) {
-                const Vec2 e = pts[j] - pts[i], w = p - pts[i];
-                const float t = std::clamp(dot(w, e) / std::max(dot(e, e), 1e-9f), 0.0f, 1.0f);
-                const Vec2 b = w - e * t;
-                d = std::min(d, dot(b, b));
-                const bool c1 = p.y >= pts[i].y, c2 = p.y < pts[j].y, c3 = e.x * w.y > e.y * w.x;
-                if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) {
-                    inside = !inside;
-                }
-            }
-            const float dist = std::sqrt(d);
-            return inside ? -dist : dist;
-        },
-        bounds);
+    return Shape([points](Vec2 p) { return polygonDistance(*points, p); }, bounds);
 }
 
 Shape ring(Vec2 c, float r, float h) {
@@ -104,26 +108,29 @@ Shape ring(Vec2 c, float r, float h) {
 }
 
 Shape gear(Vec2 c, float outer, float root, int teeth, float phase, float toothWidth) {
-    Shape result = circle(c, root);
     const float step = 6.2831853f / static_cast<float>(teeth);
+    auto shapes = std::make_shared<std::vector<std::vector<Vec2>>>();
     for (int i = 0; i < teeth; ++i) {
         const float a = phase + step * static_cast<float>(i);
         const float baseHalf = step * toothWidth * 0.5f;
         const float tipHalf = baseHalf * 0.62f;
         const float inner = root - 0.5f;
-        const std::vector<Vec2> tooth = {
-            c + rotate({inner, 0.0f}, a - baseHalf), c + rotate({outer, 0.0f}, a - tipHalf),
-            c + rotate({outer, 0.0f}, a + tipHalf), c + rotate({inner, 0.0f}, a + baseHalf)};
-        result = result | polygon(tooth);
+        shapes->push_back({c + rotate({inner, 0.0f}, a - baseHalf), c + rotate({outer, 0.0f}, a - tipHalf),
+                           c + rotate({outer, 0.0f}, a + tipHalf), c + rotate({inner, 0.0f}, a + baseHalf)});
     }
-    return result;
-}
-
-Shape halfPlane(Vec2 a, Vec2 b, Rect bounds) {
-    const Vec2 dir = b - a;
-    const float len = std::max(length(dir), 1e-6f);
-    const Vec2 n{dir.y / len, -dir.x / len};
-    return Shape([a, n](Vec2 p) { return -dot(p - a, n); }, bounds);
+    // Only the tooth nearest in angle and its neighbours can be the closest.
+    return Shape(
+        [c, root, step, phase, teeth, shapes](Vec2 p) {
+            float d = length(p - c) - root;
+            const float angle = std::atan2(p.y - c.y, p.x - c.x) - phase;
+            const int nearest = static_cast<int>(std::lround(angle / step));
+            for (int k = nearest - 1; k <= nearest + 1; ++k) {
+                const int i = ((k % teeth) + teeth) % teeth;
+                d = std::min(d, polygonDistance((*shapes)[static_cast<size_t>(i)], p));
+            }
+            return d;
+        },
+        Rect{c.x - outer, c.y - outer, c.x + outer, c.y + outer});
 }
 
 Shape arc(Vec2 c, float r, float a0, float a1, float h) {
@@ -172,22 +179,6 @@ Shape rotated(const Shape& s, Vec2 c, float angle) {
         out = out.united(Rect{q.x, q.y, q.x, q.y});
     }
     return Shape([s, c, angle](Vec2 p) { return s.distance(c + rotate(p - c, -angle)); }, out);
-}
-
-Shape scaled(const Shape& s, Vec2 c, float sx, float sy) {
-    const Rect b = s.bounds();
-    const float m = std::min(std::fabs(sx), std::fabs(sy));
-    const float xa = c.x + (b.x0 - c.x) * sx, xb = c.x + (b.x1 - c.x) * sx;
-    const float ya = c.y + (b.y0 - c.y) * sy, yb = c.y + (b.y1 - c.y) * sy;
-    return Shape(
-        [s, c, sx, sy, m](Vec2 p) { return s.distance({c.x + (p.x - c.x) / sx, c.y + (p.y - c.y) / sy}) * m; },
-        Rect{std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)});
-}
-
-Shape mirroredX(const Shape& s, float axisX) {
-    const Rect b = s.bounds();
-    return Shape([s, axisX](Vec2 p) { return s.distance({2.0f * axisX - p.x, p.y}); },
-                 Rect{2.0f * axisX - b.x1, b.y0, 2.0f * axisX - b.x0, b.y1});
 }
 
 }  // namespace AssetGen

@@ -56,8 +56,6 @@ Shape ring(Vec2 centre, float r, float h);
 // A cog wheel: a disc of the root radius with trapezoid teeth out to the outer
 // radius; phase turns it (radians).
 Shape gear(Vec2 centre, float outer, float root, int teeth, float phase = 0.0f, float toothWidth = 0.5f);
-// The half plane on the left of the directed line a → b (y down: "left" as drawn).
-Shape halfPlane(Vec2 a, Vec2 b, Rect bounds);
 // A circular arc of radius r from angle a0 to a1 (radians, y down), half thickness h.
 Shape arc(Vec2 centre, float r, float a0, float a1, float h);
 
@@ -67,7 +65,5 @@ Shape operator-(const Shape& a, const Shape& b);  // difference
 Shape grow(const Shape& s, float r);
 Shape translated(const Shape& s, Vec2 d);
 Shape rotated(const Shape& s, Vec2 centre, float angle);
-Shape scaled(const Shape& s, Vec2 centre, float sx, float sy);
-Shape mirroredX(const Shape& s, float axisX);
 
 }  // namespace AssetGen
