@@ -23,12 +23,15 @@ constexpr float Pi = 3.14159265f;
 Samples bell(float f, float seconds, float tau, float brightness = 1.0f) {
     const float ratios[] = {1.0f, 2.76f, 5.40f, 8.93f};
     const float amps[] = {1.0f, 0.5f * brightness, 0.25f * brightness, 0.12f * brightness};
-    return render(seconds, [&, f, tau](float t) {
+    // The last fifth fades out, so a bell cut short does not click.
+    const float fadeFrom = seconds * 0.8f;
+    return render(seconds, [&, f, tau, seconds, fadeFrom](float t) {
         float v = 0.0f;
         for (int i = 0; i < 4; ++i) {
             v += amps[i] * std::sin(2.0f * Pi * f * ratios[i] * t) * std::exp(-t * (1.0f + i) / tau);
         }
-        return v * std::min(1.0f, t / 0.001f);
+        const float fade = t < fadeFrom ? 1.0f : std::max(0.0f, (seconds - t) / (seconds - fadeFrom));
+        return v * std::min(1.0f, t / 0.001f) * fade;
     });
 }
 
