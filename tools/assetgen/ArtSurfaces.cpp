@@ -60,6 +60,36 @@ Colour woodAt(int x, int y, int w, int h, Colour base, int seed, float grainScal
     return shade(base, 0.18f * grain + 0.1f * knot);
 }
 
+// Boards seen from the side, as the floors, the deck and the hull show them:
+// an optional lit edge band on top, then courses of boards whose joints are
+// staggered from course to course.
+struct Planking {
+    int edge;        // rows of the top band (0: none)
+    Colour band;     // the top band's wood
+    int course;      // rows per course of boards
+    int stagger;     // joint offset per course, pixels
+    Colour boards;
+    int seed;
+};
+
+Colour plankingAt(int x, int y, int w, int h, const Planking& p) {
+    if (y < p.edge) {
+        const Colour wood = woodAt(x, y, w, h, p.band, p.seed);
+        return y < 2 ? shade(wood, 0.28f) : (y >= p.edge - 1 ? shade(wood, -0.4f) : wood);
+    }
+    const int course = (y - p.edge) / p.course;
+    const int local = (y - p.edge) % p.course;
+    const int joint = (x + course * p.stagger) % w;
+    const Colour wood = woodAt(x, y, w, h, p.boards, p.seed + 1 + course % 3);
+    if (local == 0 || joint == 0) {
+        return shade(wood, -0.42f);
+    }
+    if (local == 1 || joint == 1) {
+        return shade(wood, 0.13f);
+    }
+    return local == p.course - 1 ? shade(wood, -0.2f) : wood;
+}
+
 void rivet(Canvas& c, Vec2 p, float r, Colour colour) {
     c.fill(circle(p + Vec2{0.5f, 0.6f}, r), withAlpha(Palette::Outline, 0.45f));
     c.fill(circle(p, r), radial(p + Vec2{-r * 0.4f, -r * 0.4f}, r * 1.4f, shade(colour, 0.5f), shade(colour, -0.2f)));
@@ -70,25 +100,8 @@ void rivet(Canvas& c, Vec2 p, float r, Colour colour) {
 Canvas lobbyFloor() {
     const int w = FloorTile.width, h = FloorTile.height;
     Canvas c(w, h);
-    const Colour board = rgb(214, 160, 98), beam = rgb(132, 82, 44);
-    c.paintPixels([&](int x, int y) {
-        if (y < 12) {
-            // The floorboards' edge: a lit top line, then the board.
-            const Colour wood = woodAt(x, y, w, h, board, 11);
-            return y < 2 ? shade(wood, 0.25f) : (y >= 10 ? shade(wood, -0.35f) : wood);
-        }
-        // Beams below, in two courses with offset joints.
-        const int course = (y - 12) / 26;
-        const int local = (y - 12) % 26;
-        const int joint = (x + (course % 2) * 32) % 64;
-        Colour wood = woodAt(x, y, w, h, beam, 23);
-        if (local == 0 || local == 25 || joint == 0) {
-            wood = shade(wood, -0.45f);
-        } else if (local == 1 || joint == 1) {
-            wood = shade(wood, 0.12f);
-        }
-        return wood;
-    });
+    const Planking floor{12, rgb(214, 160, 98), 26, 32, rgb(132, 82, 44), 11};
+    c.paintPixels([&](int x, int y) { return plankingAt(x, y, w, h, floor); });
     for (int course = 0; course < 2; ++course) {
         for (int i = 0; i < 2; ++i) {
             const float x = 10.0f + i * 32.0f + course * 32.0f;
@@ -122,26 +135,8 @@ Canvas grassFringe() {
 Canvas deckPlanks() {
     const int w = DeckTile.width, h = DeckTile.height;
     Canvas c(w, h);
-    const Colour deck = rgb(206, 148, 86), side = rgb(160, 102, 56);
-    c.paintPixels([&](int x, int y) {
-        if (y < 9) {
-            const Colour wood = woodAt(x, y, w, h, deck, 31);
-            return y < 2 ? shade(wood, 0.3f) : (y >= 8 ? shade(wood, -0.4f) : wood);
-        }
-        // Side planking: three strakes with staggered butt joints.
-        const int strake = (y - 9) / 18;
-        const int local = (y - 9) % 18;
-        const int joint = (x + strake * 21) % 64;
-        Colour wood = woodAt(x, y, w, h, side, 37 + strake);
-        if (local == 0 || joint == 0) {
-            wood = shade(wood, -0.4f);
-        } else if (local == 1) {
-            wood = shade(wood, 0.15f);
-        } else if (local == 17) {
-            wood = shade(wood, -0.2f);
-        }
-        return wood;
-    });
+    const Planking deck{9, rgb(206, 148, 86), 18, 21, rgb(160, 102, 56), 31};
+    c.paintPixels([&](int x, int y) { return plankingAt(x, y, w, h, deck); });
     for (int strake = 0; strake < 3; ++strake) {
         const float x = std::fmod(5.0f + strake * 21.0f, 64.0f);
         rivet(c, {x, 18.0f + strake * 18.0f}, 1.4f, Palette::Brass);
@@ -152,23 +147,13 @@ Canvas deckPlanks() {
 Canvas hullPlanks() {
     const int w = HullTile.width, h = HullTile.height;
     Canvas c(w, h);
-    const Colour hull = rgb(150, 96, 56);
+    const Planking hull{0, Colour{}, 16, 27, rgb(150, 96, 56), 41};
     c.paintPixels([&](int x, int y) {
-        const int strake = y / 16;
-        const int local = y % 16;
-        const int joint = (x + strake * 27) % 64;
-        Colour wood = woodAt(x, y, w, h, hull, 41 + strake % 3);
-        if (local == 0 || joint == 0) {
-            wood = shade(wood, -0.4f);
-        } else if (local == 1 || joint == 1) {
-            wood = shade(wood, 0.12f);
-        }
         // A copper band across the middle of each tile.
         if (y >= 46 && y < 52) {
-            Colour band = shade(Palette::Copper, y == 46 ? 0.3f : (y == 51 ? -0.4f : -0.05f));
-            return band;
+            return shade(Palette::Copper, y == 46 ? 0.3f : (y == 51 ? -0.4f : -0.05f));
         }
-        return wood;
+        return plankingAt(x, y, w, h, hull);
     });
     for (int i = 0; i < 4; ++i) {
         rivet(c, {8.0f + i * 16.0f, 49.0f}, 1.3f, Palette::Brass);

@@ -82,7 +82,8 @@ float Canvas::coverage(const Shape& shape, float px, float py) const {
     return static_cast<float>(inside) / (Subsamples * Subsamples);
 }
 
-void Canvas::fill(const Shape& shape, const Paint& paint, float opacity) {
+template <typename Visit>
+void Canvas::forEachCovered(const Shape& shape, Visit visit) {
     const Rect b = shape.bounds().grown(1.0f);
     const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)));
     const int y0 = std::max(0, static_cast<int>(std::floor(b.y0)));
@@ -91,18 +92,22 @@ void Canvas::fill(const Shape& shape, const Paint& paint, float opacity) {
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const float cov = coverage(shape, static_cast<float>(x), static_cast<float>(y));
-            if (cov <= 0.0f) {
-                continue;
+            if (cov > 0.0f) {
+                visit(x, y, cov, pixels_[static_cast<size_t>(y) * width_ + x]);
             }
-            const Colour c = paint({x + 0.5f, y + 0.5f});
-            const float a = clamp01(c.a * cov * opacity);
-            Colour& d = pixels_[static_cast<size_t>(y) * width_ + x];
-            d.r = c.r * a + d.r * (1.0f - a);
-            d.g = c.g * a + d.g * (1.0f - a);
-            d.b = c.b * a + d.b * (1.0f - a);
-            d.a = a + d.a * (1.0f - a);
         }
     }
+}
+
+void Canvas::fill(const Shape& shape, const Paint& paint, float opacity) {
+    forEachCovered(shape, [&](int x, int y, float cov, Colour& d) {
+        const Colour c = paint({x + 0.5f, y + 0.5f});
+        const float a = clamp01(c.a * cov * opacity);
+        d.r = c.r * a + d.r * (1.0f - a);
+        d.g = c.g * a + d.g * (1.0f - a);
+        d.b = c.b * a + d.b * (1.0f - a);
+        d.a = a + d.a * (1.0f - a);
+    });
 }
 
 void Canvas::ink(const Shape& shape, const Paint& paint, float line, Colour lineColour) {
@@ -111,18 +116,10 @@ void Canvas::ink(const Shape& shape, const Paint& paint, float line, Colour line
 }
 
 void Canvas::erase(const Shape& shape) {
-    const Rect b = shape.bounds().grown(1.0f);
-    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(b.y0)));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(b.x1)));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(b.y1)));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const float keep = 1.0f - coverage(shape, static_cast<float>(x), static_cast<float>(y));
-            Colour& d = pixels_[static_cast<size_t>(y) * width_ + x];
-            d = {d.r * keep, d.g * keep, d.b * keep, d.a * keep};
-        }
-    }
+    forEachCovered(shape, [](int, int, float cov, Colour& d) {
+        const float keep = 1.0f - cov;
+        d = {d.r * keep, d.g * keep, d.b * keep, d.a * keep};
+    });
 }
 
 void Canvas::paintPixels(const std::function<Colour(int, int)>& f) {

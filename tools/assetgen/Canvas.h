@@ -71,6 +71,9 @@ public:
 
 private:
     float coverage(const Shape& shape, float px, float py) const;
+    // Calls visit(x, y, coverage, pixel) for every pixel the shape touches.
+    template <typename Visit>
+    void forEachCovered(const Shape& shape, Visit visit);
 
     int width_, height_;
     std::vector<Colour> pixels_;  // premultiplied
