@@ -27,7 +27,6 @@ struct ImageAsset {
 struct SoundAsset {
     std::string file;  // under sound/
     std::function<std::vector<float>()> render;
-    bool loops;
 };
 
 const std::vector<ImageAsset>& imageAssets();

@@ -131,7 +131,7 @@ void Canvas::paintPixels(const std::function<Colour(int, int)>& f) {
     }
 }
 
-void Canvas::draw(const Canvas& src, int dx, int dy, float opacity) {
+void Canvas::draw(const Canvas& src, int dx, int dy) {
     for (int y = 0; y < src.height_; ++y) {
         const int ty = y + dy;
         if (ty < 0 || ty >= height_) {
@@ -144,8 +144,8 @@ void Canvas::draw(const Canvas& src, int dx, int dy, float opacity) {
             }
             const Colour s = src.pixels_[static_cast<size_t>(y) * src.width_ + x];
             Colour& d = pixels_[static_cast<size_t>(ty) * width_ + tx];
-            const float k = 1.0f - s.a * opacity;
-            d = {s.r * opacity + d.r * k, s.g * opacity + d.g * k, s.b * opacity + d.b * k, s.a * opacity + d.a * k};
+            const float k = 1.0f - s.a;
+            d = {s.r + d.r * k, s.g + d.g * k, s.b + d.b * k, s.a + d.a * k};
         }
     }
 }

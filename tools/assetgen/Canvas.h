@@ -49,7 +49,7 @@ public:
     // Sets every pixel from a function of its integer position (textures).
     void paintPixels(const std::function<Colour(int, int)>& f);
     // Source-over composite of another canvas at an integer offset.
-    void draw(const Canvas& src, int dx, int dy, float opacity = 1.0f);
+    void draw(const Canvas& src, int dx, int dy);
     // Multiplies the colour of every pixel (vertex-colour preview).
     void tint(Colour c);
     void clearColumn(int x);

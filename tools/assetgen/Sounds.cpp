@@ -122,7 +122,6 @@ Samples tweets(float base, int count) {
     return render(count * (syllable + gap), [=](float t) mutable {
         const float local = std::fmod(t, syllable + gap);
         if (local > syllable) {
-            o.sine(base);
             return 0.0f;
         }
         const float f = base + base * 0.6f * (local / syllable);
