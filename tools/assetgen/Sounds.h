@@ -6,6 +6,8 @@
 
 namespace AssetGen {
 
+// One rate for every sound: CD rate keeps the cymbal and birdsong highs that
+// 22050 would cut, and OpenAL resamples nothing.
 constexpr int SampleRate = 44100;
 
 std::vector<float> marchLoop();       // balloon: battleship waves, looping
