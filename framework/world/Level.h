@@ -88,6 +88,7 @@ public:
     size_t removalQueueSize() const { return removalQueue_.size(); }
     size_t deadParticleCount() const { return deadParticles_.size(); }
     size_t changedObjectCount() const { return changedObjects_.size(); }
+    const std::set<uint32_t>& peersToDisconnect() const { return peersToDisconnect_; }
 
 private:
     // Input records waiting beyond which a player's client is disconnected.
