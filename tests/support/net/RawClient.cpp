@@ -65,6 +65,8 @@ void RawClient::send(uint8_t channel, const std::vector<uint8_t>& bytes, uint32_
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
     if (enet_peer_send(peer_, channel, packet) < 0) {
         enet_packet_destroy(packet);
+    } else {
+        sentBytes += bytes.size();
     }
     enet_host_flush(host_);
 }

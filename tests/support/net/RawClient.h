@@ -39,6 +39,7 @@ public:
     std::vector<ReceivedPacket> received;
     uint64_t receivedBytes = 0;
     uint64_t receivedPackets = 0;
+    uint64_t sentBytes = 0;
 
     // Packets on a channel with a given length, in arrival order.
     std::vector<ReceivedPacket> on(uint8_t channel, size_t length) const;
