@@ -114,6 +114,9 @@ void TestGame::createObject(const Kestrum::ObjectCreate& message) {
 }
 
 void TestGame::onClientTick() {
+    if (leave) {
+        quit();
+    }
     TestObject* player = localTestPlayer();
     if (player && player->hasInputChanged()) {
         Kestrum::NetworkedObject::sendLocalInput(serverPeer());

@@ -38,6 +38,8 @@ public:
     float aimX = 0.0f;
     float aimY = 0.0f;
     std::string hello = "tester";
+    // Client: ends the program in its next client tick, as a closed window does.
+    bool leave = false;
     TestObject* localTestPlayer() const;
 
     // Packets handed to the dispatch as if the host had received them, and
