@@ -163,14 +163,15 @@ private:
     bool transferQueued_ = false;
     // The role of the program, fixed when the object is made.
     const bool server_;
-    std::deque<StateRecord> inputQueue_;
-    StateRecord previousRecord_;
-    StateRecord lastRecord_;
+    // What every step touches lies together; the history ring comes last.
     glm::vec3 position_;
     glm::vec3 velocity_;
-    StateHistory history_;
     Level* level_;
     StateRecord record_;
+    StateRecord lastRecord_;
+    StateRecord previousRecord_;
+    std::deque<StateRecord> inputQueue_;
+    StateHistory history_;
 };
 
 }  // namespace Kestrum

@@ -8,11 +8,12 @@ namespace {
 
 constexpr float UnitsPerByte = 256.0f;
 
-// The low 8 bits of trunc(v * 256). Values beyond any integer (and NaN)
-// give 0 rather than an undefined conversion.
+// The low 8 bits of trunc(v * 256): the conversion to an integer truncates
+// toward zero. Values beyond any integer (and NaN) give 0 rather than an
+// undefined conversion.
 uint8_t truncatedLowByte(float value) {
-    const double scaled = std::trunc(static_cast<double>(value) * UnitsPerByte);
-    if (!(std::fabs(scaled) < 9.0e18)) {
+    const float scaled = value * UnitsPerByte;
+    if (!(std::fabs(scaled) < 9.0e18f)) {
         return 0;
     }
     return static_cast<uint8_t>(static_cast<uint64_t>(static_cast<int64_t>(scaled)) & 0xFFu);
