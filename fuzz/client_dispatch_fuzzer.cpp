@@ -8,8 +8,8 @@
 
 #include "net/Channels.h"
 #include "net/ObjectMessages.h"
-#include "net/PacketWriter.h"
 #include "support/net/ByteFeed.h"
+#include "support/net/Encoded.h"
 #include "support/net/TestGame.h"
 
 namespace {
@@ -21,9 +21,7 @@ constexpr uint8_t Tick = 0xFF;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using TestSupport::TestGame;
     TestGame game(Kestrum::NetworkRole::Client);
-    Kestrum::PacketWriter writer;
-    Kestrum::LevelChange{TestGame::LobbyId, 0, {}}.encode(writer);
-    game.deliverToClient(Kestrum::ObjectChannel, std::vector<uint8_t>(writer.data(), writer.data() + writer.length()));
+    game.deliverToClient(Kestrum::ObjectChannel, TestSupport::encoded(Kestrum::LevelChange{TestGame::LobbyId, 0, {}}));
     game.buttons = 0x0A;
     game.aimX = 1.0f;
 

@@ -461,22 +461,20 @@ void NetworkedGame::serverReceive(const ENetEvent& event) {
         return;
     }
     case EventChannel:
-        if (length == 0) {
-            countDropped();
-            return;
+        if (keptOrCounted(length > 0)) {
+            onClientMessage(event.peer, data, length);
         }
-        onClientMessage(event.peer, data, length);
         return;
     case HelloChannel:
         onClientHello(event.peer, data, length);
         return;
-    case TextChannel:
-        if (const auto text = TextMessage::decode(data, length)) {
+    case TextChannel: {
+        const auto text = TextMessage::decode(data, length);
+        if (keptOrCounted(text.has_value())) {
             onClientText(event.peer, text->text, text->length, text->kind);
-        } else {
-            countDropped();
         }
         return;
+    }
     default:
         countDropped();
         return;
@@ -500,22 +498,20 @@ void NetworkedGame::clientReceive(const ENetEvent& event) {
         return;
     }
     case EventChannel:
-        if (length == 0) {
-            countDropped();
-            return;
+        if (keptOrCounted(length > 0)) {
+            onServerMessage(data, length);
         }
-        onServerMessage(data, length);
         return;
     case ObjectChannel:
         receiveObjectMessage(data, length);
         return;
-    case TextChannel:
-        if (const auto text = TextMessage::decode(data, length)) {
+    case TextChannel: {
+        const auto text = TextMessage::decode(data, length);
+        if (keptOrCounted(text.has_value())) {
             onServerText(text->text, text->length, text->kind);
-        } else {
-            countDropped();
         }
         return;
+    }
     default:
         countDropped();
         return;
@@ -599,6 +595,13 @@ void NetworkedGame::countDropped() {
     if (instance_) {
         ++instance_->droppedPackets_;
     }
+}
+
+bool NetworkedGame::keptOrCounted(bool valid) {
+    if (!valid) {
+        countDropped();
+    }
+    return valid;
 }
 
 void NetworkedGame::setLocalPlayer(NetworkedObject* player) {

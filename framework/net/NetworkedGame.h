@@ -151,6 +151,8 @@ private:
     void startAttempt();
     void destroyHost();
     void broadcastPacket(uint8_t channel, const void* data, size_t length, size_t counted);
+    // The validity of a received message; an invalid one is counted.
+    static bool keptOrCounted(bool valid);
     static bool queuePacket(ENetPeer* peer, uint8_t channel, const void* data, size_t length, uint32_t flags);
 
     static NetworkedGame* instance_;

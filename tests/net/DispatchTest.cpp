@@ -9,23 +9,17 @@
 
 #include "net/Channels.h"
 #include "net/ObjectMessages.h"
-#include "net/PacketWriter.h"
+#include "support/net/Encoded.h"
 #include "support/net/TestGame.h"
 
 using namespace Kestrum;
+using TestSupport::encoded;
 using TestSupport::TestGame;
 using TestSupport::TestObject;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-    PacketWriter writer;
-    message.encode(writer);
-    return Bytes(writer.data(), writer.data() + writer.length());
-}
 
 Bytes levelChange(int32_t id) {
     return encoded(LevelChange{id, 0, {}});

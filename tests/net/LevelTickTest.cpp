@@ -9,9 +9,9 @@
 
 #include "net/Channels.h"
 #include "net/ObjectMessages.h"
-#include "net/PacketWriter.h"
-#include "world/Particle.h"
+#include "support/net/Encoded.h"
 #include "support/net/TestGame.h"
+#include "world/Particle.h"
 
 using namespace Kestrum;
 using TestSupport::TestGame;
@@ -251,9 +251,7 @@ TEST(LevelRemoval, TheServersRemovalOfAnObjectAlreadyDyingDeletesItOnce) {
     shot->onDestroyed = [&](uint32_t) { ++destroyed; };
     game.lobby().addObject(shot);
     shot->kill();
-    PacketWriter writer;
-    ObjectRemove{70, {1, 2, 3}}.encode(writer);
-    game.deliverToClient(ObjectChannel, std::vector<uint8_t>(writer.data(), writer.data() + writer.length()));
+    game.deliverToClient(ObjectChannel, TestSupport::encoded(ObjectRemove{70, {1, 2, 3}}));
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(shot->counts.deathEffects, 1);
     game.lobby().processRemovals();

@@ -12,20 +12,14 @@
 #include "net/PlayerInput.h"
 #include "net/StateMessages.h"
 #include "net/TextMessage.h"
+#include "support/net/Encoded.h"
 
 using namespace Kestrum;
+using TestSupport::encoded;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-    PacketWriter writer;
-    message.encode(writer);
-    EXPECT_FALSE(writer.overflowed());
-    return Bytes(writer.data(), writer.data() + writer.length());
-}
 
 Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes all;

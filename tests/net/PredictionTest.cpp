@@ -7,25 +7,19 @@
 #include <vector>
 
 #include "net/Channels.h"
-#include "net/PacketWriter.h"
 #include "net/PlayerInput.h"
 #include "net/StateMessages.h"
+#include "support/net/Encoded.h"
 #include "support/net/TestGame.h"
 
 using namespace Kestrum;
+using TestSupport::encoded;
 using TestSupport::TestGame;
 using TestSupport::TestObject;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-template <typename Message>
-Bytes encoded(const Message& message) {
-    PacketWriter writer;
-    message.encode(writer);
-    return Bytes(writer.data(), writer.data() + writer.length());
-}
 
 std::vector<uint8_t> seqs(const std::deque<StateRecord>& queue) {
     std::vector<uint8_t> result;
