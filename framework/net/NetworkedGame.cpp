@@ -149,7 +149,7 @@ void NetworkedGame::dropPeer(ENetPeer* peer) {
     if (!record) {
         return;
     }
-    // The console line keeps its historic spelling: tools parse it.
+    // Printed exactly as the server always has, spelling included.
     std::printf("Player (%s) disconected. ID: %i\n", record->name.c_str(), static_cast<int>(peer->incomingPeerID));
     Level* level = findLevel(record->levelId);
     if (level) {

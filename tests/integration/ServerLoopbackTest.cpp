@@ -14,7 +14,6 @@
 
 #include "net/Channels.h"
 #include "net/ObjectMessages.h"
-#include "net/PacketWriter.h"
 #include "net/StateMessages.h"
 #include "net/WireFormat.h"
 #include "support/TickClock.h"
