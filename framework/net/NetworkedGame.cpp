@@ -626,11 +626,10 @@ void NetworkedGame::forgetObject(NetworkedObject* object) {
     if (game->localPlayer_ == object) {
         game->localPlayer_ = nullptr;
     }
-    if (object->isTransferQueued()) {
-        for (LevelTransfer& transfer : game->transfers_) {
-            if (transfer.object == object) {
-                transfer.object = nullptr;
-            }
+    // Transfers are queued directly too, without the object's flag.
+    for (LevelTransfer& transfer : game->transfers_) {
+        if (transfer.object == object) {
+            transfer.object = nullptr;
         }
     }
     auto it = game->records_.find(object->id());
