@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "net/Channels.h"
 #include "net/ObjectMessages.h"
+#include "support/TickClock.h"
 #include "support/net/Encoded.h"
 #include "support/net/TestGame.h"
 
@@ -234,4 +236,27 @@ TEST(ServerDispatch, RoutesByChannelAndDropsTheRest) {
     EXPECT_TRUE(game.hellos.empty());
     game.disconnectFakePeer(stranger);
     EXPECT_EQ(game.clientsGone, 0);
+}
+
+TEST(ByteCounters, RollAtTickZeroAndEverySixtyTicks) {
+    TestGame game(NetworkRole::Server);
+    game.setClock(std::make_unique<TestSupport::TickClock>());
+    std::vector<uint32_t> perSecond;
+    game.afterTick = [&](TestGame& g) {
+        perSecond.push_back(NetworkedGame::bytesSentPerSecond());
+        NetworkedGame::addBytesSent(2);
+        NetworkedGame::addBytesReceived(1);
+        if (g.tickCount() == 125) {
+            Game::quit();
+        }
+    };
+    game.run();
+    ASSERT_EQ(perSecond.size(), 126u);
+    EXPECT_EQ(perSecond[0], 0u);
+    EXPECT_EQ(perSecond[59], 0u);
+    EXPECT_EQ(perSecond[60], 120u);
+    EXPECT_EQ(perSecond[119], 120u);
+    EXPECT_EQ(perSecond[120], 120u);
+    EXPECT_EQ(NetworkedGame::bytesReceivedPerSecond(), 60u);
+    EXPECT_EQ(NetworkedGame::bytesSent(), 12u) << "ticks 120 to 125 of the second under way";
 }
