@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,34 +18,57 @@ namespace TestSupport {
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                            const std::string& workingDir, const std::vector<std::string>& extraEnvironment) {
-    int fds[2];
-    if (pipe(fds) != 0) {
+    if (!forkWithPipe()) {
         return;
     }
+    if (chdir(workingDir.c_str()) != 0) {
+        _exit(127);
+    }
+    for (const auto& entry : extraEnvironment) {
+        putenv(strdup(entry.c_str()));
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+}
+
+ChildProcess::ChildProcess(const std::function<int()>& body) {
+    if (!forkWithPipe()) {
+        return;
+    }
+    const int status = body();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(status);
+}
+
+bool ChildProcess::forkWithPipe() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
+    }
     pid_ = fork();
+    if (pid_ < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
     if (pid_ == 0) {
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
         close(fds[1]);
-        if (chdir(workingDir.c_str()) != 0) {
-            _exit(127);
-        }
-        for (const auto& entry : extraEnvironment) {
-            putenv(strdup(entry.c_str()));
-        }
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const auto& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
+        return true;
     }
     close(fds[1]);
     outputFd_ = fds[0];
     fcntl(outputFd_, F_SETFL, O_NONBLOCK);
+    return false;
 }
 
 ChildProcess::~ChildProcess() {

@@ -4,6 +4,7 @@
 // killed when the test lets go of it.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ class ChildProcess {
 public:
     ChildProcess(const std::string& path, const std::vector<std::string>& arguments, const std::string& workingDir,
                  const std::vector<std::string>& extraEnvironment = {});
+    // Forks and runs body in the child, whose result is its exit status; the
+    // child ends without running the parent's exit handlers.
+    explicit ChildProcess(const std::function<int()>& body);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -28,6 +32,8 @@ public:
     const std::string& output();
 
 private:
+    // Forks with standard output and error on a pipe; true in the child.
+    bool forkWithPipe();
     void readAvailable();
 
     int pid_ = -1;

@@ -1,0 +1,32 @@
+#include "world/StateHistory.h"
+
+namespace Kestrum {
+
+void StateHistory::reset() {
+    head_ = 0;
+    entries_.fill(StateHistoryEntry{});
+}
+
+void StateHistory::push(const glm::vec3& position, const glm::vec3& velocity, float aimX, float aimY, uint8_t state,
+                        uint8_t seq) {
+    head_ = (head_ + 1) % Size;
+    entries_[head_] = {position, velocity, aimX, aimY, state, seq, 1};
+}
+
+void StateHistory::rewind(uint32_t n) {
+    head_ = (head_ + Size - n % Size) % Size;
+}
+
+int32_t StateHistory::find(const glm::vec3& position) const {
+    uint32_t index = head_;
+    for (uint32_t searched = 0; searched < Size; ++searched) {
+        const StateHistoryEntry& e = entries_[index];
+        if (!e.valid || e.position == position) {
+            return static_cast<int32_t>(index);
+        }
+        index = (index + Size - 1) % Size;
+    }
+    return -1;
+}
+
+}  // namespace Kestrum

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Writes the fuzzers' seed corpora: scripts of valid messages in the record
+format each fuzzer's header describes. Run from anywhere; rewrites
+fuzz/corpus/<target>/."""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TICK, CONNECT, DISCONNECT = 0xFF, 0xFE, 0xFD
+STATE, EVENT, OBJECT, HELLO, TEXT = 1, 2, 3, 6, 7
+
+
+def f32(*values):
+    return b"".join(struct.pack("<f", v) for v in values)
+
+
+def i32(*values):
+    return b"".join(struct.pack("<i", v) for v in values)
+
+
+def u32(value):
+    return struct.pack("<I", value)
+
+
+# --- messages ---------------------------------------------------------------
+
+def player_input(seq, buttons, aim=None, previous=None, previous_aim=None):
+    out = bytes([seq])
+    if previous is not None:
+        out += bytes([previous]) + (f32(*previous_aim) if previous & 8 else b"")
+    return out + bytes([buttons]) + (f32(*aim) if buttons & 8 else b"")
+
+
+def object_create(object_id, type_id, position=(1, 1, -1), velocity=(0, 0, 0), state=0, owner=0):
+    return u32(object_id) + u32(owner) + i32(type_id) + f32(*position) + f32(*velocity) + bytes([state])
+
+
+def object_remove(object_id, position=(1, 1, -1)):
+    return u32(object_id) + f32(*position)
+
+
+def level_change(level_id, layout=(0,) * 8):
+    return i32(level_id, 0) + f32(*layout)
+
+
+def object_state(object_id, state, velocity=(0, 0, 0), position=(1, 1, -1)):
+    return u32(object_id) + bytes([state]) + struct.pack("<3b", *velocity) + f32(*position)
+
+
+def own_state(object_id, seq=None, velocity=(0, 0, 0), position=(1, 1, -1)):
+    if seq is None:
+        return u32(object_id)
+    return u32(object_id) + bytes([seq]) + struct.pack("<3b", *velocity) + f32(*position)
+
+
+def remote_state(object_id, seq, previous, buttons, velocity=None, position=(1, 1, -1)):
+    out = u32(object_id) + bytes([seq, previous, buttons])
+    if velocity is not None:
+        out += struct.pack("<3b", *velocity) + f32(*position)
+    return out
+
+
+# --- script records ---------------------------------------------------------
+
+def server_packet(channel, slot, payload):
+    return bytes([channel, slot, len(payload)]) + payload
+
+
+def client_packet(channel, payload):
+    return bytes([channel, len(payload)]) + payload
+
+
+def server_seeds():
+    walk = b""
+    for i, seq in enumerate(range(2, 40, 2)):
+        buttons = 0x0A if i % 3 == 0 else 0x02
+        walk += server_packet(STATE, 0, player_input(seq, buttons, aim=(1.5, 2.0))) + bytes([TICK, TICK])
+    walk += server_packet(STATE, 0, player_input(42, 0x01, previous=0x0A, previous_aim=(1, 1)))
+    walk += server_packet(STATE, 0, player_input(46, 0x09, aim=(2, 1), previous=0x08, previous_aim=(1, 1)))
+    walk += bytes([TICK] * 12)
+
+    second = bytes([CONNECT, 1]) + server_packet(HELLO, 1, b"bob") + bytes([TICK])
+    second += server_packet(STATE, 1, player_input(2, 0x02)) + bytes([TICK])
+    second += server_packet(EVENT, 1, bytes([0, 1])) + server_packet(TEXT, 1, b"\x00hello")
+    second += bytes([DISCONNECT, 1, TICK])
+
+    backlog = b"".join(server_packet(STATE, 0, player_input(seq % 60, 0x02)) for seq in range(2, 44, 2))
+    backlog += bytes([TICK, TICK, DISCONNECT, 0, TICK])
+
+    early = bytes([CONNECT, 2]) + server_packet(HELLO, 2, b"eve") + server_packet(HELLO, 2, b"eve")
+    early += bytes([DISCONNECT, 2, TICK, CONNECT, 2, TICK])
+
+    return {"walk": walk, "second_client": second, "backlog": backlog, "leave_at_hello": early}
+
+
+def client_seeds():
+    own = client_packet(OBJECT, object_create(0, 0)) + bytes([TICK] * 4)
+    for seq in (2, 4, 6):
+        own += client_packet(STATE, own_state(0)) + client_packet(STATE, own_state(0, seq, (3, 0, 0), (1.5, 1, -1)))
+        own += bytes([TICK, TICK])
+
+    remote = client_packet(OBJECT, object_create(3, 0, state=2))
+    for seq in range(10, 30, 2):
+        full = (1, 0, 0) if seq % 6 == 0 else None
+        remote += client_packet(STATE, remote_state(3, seq, 0x02, 0x01, full)) + bytes([TICK, TICK])
+    remote += client_packet(OBJECT, object_remove(3))
+
+    thing = client_packet(OBJECT, object_create(20, 1, velocity=(0.01, 0, 0)))
+    thing += bytes([TICK] * 3) + client_packet(STATE, object_state(20, 4, (2, 0, 0), (1.05, 1, -1)))
+    thing += bytes([TICK] * 3) + client_packet(OBJECT, object_remove(20, (1.2, 1, -1))) + bytes([TICK])
+
+    levels = client_packet(OBJECT, object_create(21, 2)) + client_packet(OBJECT, level_change(2, (1, 2, 3, 4, 5, 6, 7, 8)))
+    levels += client_packet(OBJECT, object_create(22, 1)) + bytes([TICK])
+    levels += client_packet(OBJECT, level_change(1)) + client_packet(OBJECT, level_change(0)) + bytes([TICK])
+    levels += client_packet(TEXT, b"\x01Notice") + client_packet(EVENT, bytes([3, 1, 0, 0, 0]))
+
+    return {"own_player": own, "remote_player": remote, "thing": thing, "levels_and_text": levels}
+
+
+def write(target, seeds):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        os.remove(os.path.join(folder, name))
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    write("server_dispatch_fuzzer", server_seeds())
+    write("client_dispatch_fuzzer", client_seeds())

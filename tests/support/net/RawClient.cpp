@@ -1,0 +1,91 @@
+#include "support/net/RawClient.h"
+
+#include "net/Channels.h"
+
+namespace TestSupport {
+
+RawClient::RawClient() {
+    host_ = enet_host_create(nullptr, 1, Kestrum::ChannelCount, 0, 0);
+    if (host_) {
+        enet_host_compress_with_range_coder(host_);
+    }
+}
+
+RawClient::~RawClient() {
+    if (host_) {
+        enet_host_destroy(host_);
+    }
+}
+
+void RawClient::connect(uint16_t port) {
+    if (!host_) {
+        return;
+    }
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = port;
+    peer_ = enet_host_connect(host_, &address, Kestrum::ChannelCount, 0);
+    enet_host_flush(host_);
+}
+
+void RawClient::service() {
+    if (!host_) {
+        return;
+    }
+    ENetEvent event;
+    for (int result = enet_host_service(host_, &event, 0); result > 0;
+         result = enet_host_check_events(host_, &event)) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            connected_ = true;
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            connected_ = false;
+            disconnected_ = true;
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            ++receivedPackets;
+            receivedBytes += event.packet->dataLength;
+            if (keepPackets) {
+                received.push_back({event.channelID, std::vector<uint8_t>(event.packet->data,
+                                                                          event.packet->data + event.packet->dataLength)});
+            }
+            enet_packet_destroy(event.packet);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void RawClient::send(uint8_t channel, const std::vector<uint8_t>& bytes, uint32_t flags) {
+    if (!peer_) {
+        return;
+    }
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (enet_peer_send(peer_, channel, packet) < 0) {
+        enet_packet_destroy(packet);
+    } else {
+        sentBytes += bytes.size();
+    }
+    enet_host_flush(host_);
+}
+
+void RawClient::disconnectNow() {
+    if (peer_ && connected_) {
+        enet_peer_disconnect_now(peer_, 0);
+        connected_ = false;
+    }
+}
+
+std::vector<ReceivedPacket> RawClient::on(uint8_t channel, size_t length) const {
+    std::vector<ReceivedPacket> result;
+    for (const auto& packet : received) {
+        if (packet.channel == channel && packet.bytes.size() == length) {
+            result.push_back(packet);
+        }
+    }
+    return result;
+}
+
+}  // namespace TestSupport
