@@ -36,6 +36,7 @@ Level::~Level() {
         delete object;
     }
     for (Particle* particle : particles_) {
+        unstage(particle);
         delete particle;
     }
 }
@@ -143,7 +144,15 @@ ENetPeer* Level::findPeer(uint32_t peerId) const {
 // --- Particles ----------------------------------------------------------------
 
 void Level::addParticle(Particle* particle) {
-    particles_.insert(particle);
+    if (particles_.insert(particle).second && stage_) {
+        stage_->add3D(particle->drawable());
+    }
+}
+
+void Level::unstage(Particle* particle) {
+    if (stage_) {
+        stage_->remove3D(particle->drawable());
+    }
 }
 
 void Level::removeParticleLater(Particle* particle) {
@@ -302,6 +311,7 @@ void Level::processRemovals() {
 
     for (Particle* particle : deadParticles_) {
         if (particles_.erase(particle) != 0) {
+            unstage(particle);
             delete particle;
         }
     }

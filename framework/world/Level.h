@@ -91,6 +91,8 @@ public:
     const std::set<uint32_t>& peersToDisconnect() const { return peersToDisconnect_; }
 
 private:
+    // Takes a particle's drawable off the stage before the particle goes.
+    void unstage(Particle* particle);
     // Input records waiting beyond which a player's client is disconnected.
     static constexpr size_t MaxInputBacklog = 16;
     // From this many waiting records the server steps a player twice.

@@ -95,7 +95,9 @@ bool requestWindowClose(int pid) {
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(d, window, False, NoEventMask, &event);
-        XFlush(d);
+        // Processed by the server before we return, so the window's owner
+        // finds it at its next poll.
+        XSync(d, False);
         return true;
     });
 }

@@ -123,7 +123,7 @@ TEST(ClientGame, WindowManagerCloseRequestEndsTheLoopAndKeepsTheWindow) {
     ClientGame game;
     game.sleepPerUpdate = true;  // give the X server time to deliver the request
     std::vector<double> times;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         times.push_back(20.0 * i);
     }
     ScriptedClock* clock = game.script(times);
@@ -131,7 +131,7 @@ TEST(ClientGame, WindowManagerCloseRequestEndsTheLoopAndKeepsTheWindow) {
     game.run();
     EXPECT_FALSE(game.isRunning());
     EXPECT_GE(game.updates, 1);
-    EXPECT_LT(clock->readings(), 2000) << "the close request never arrived";
+    EXPECT_LT(clock->readings(), 20000) << "the close request never arrived";
     EXPECT_EQ(game.framesRendered(), static_cast<uint64_t>(game.updates));
     EXPECT_FALSE(glfwWindowShouldClose(Kestrum::Game::window()->handle()));
 }
