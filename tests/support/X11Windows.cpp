@@ -54,8 +54,15 @@ Window findByPid(Display* display, Window root, int pid) {
     return found;
 }
 
+// Other tests' windows come and go on the same display while we walk the
+// tree; a request about a window that just vanished must not end the test.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 template <typename F>
 auto withDisplay(F f) -> decltype(f(nullptr)) {
+    XSetErrorHandler(&ignoreXError);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return decltype(f(nullptr))();
