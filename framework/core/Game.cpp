@@ -319,10 +319,8 @@ void Game::mouseButtonCallback(int button, int action) {
 }
 
 void Game::charCallback(unsigned character) {
-    // GLFW 3 reports presses only; one byte per character, Latin-1 at most.
-    if (character <= 255) {
-        instance_->input_->appendChar(static_cast<char>(character));
-    }
+    // GLFW 3 reports presses only.
+    instance_->input_->onChar(character);
 }
 
 }  // namespace Kestrum
