@@ -39,9 +39,9 @@ struct Segment {
     glm::vec2 a, b;
 };
 
-class Ticks32 {
+class TickSequence {
 public:
-    explicit Ticks32(float cellSize) : grid_(true, cellSize, 32, LevelWidth, LevelHeight) {
+    explicit TickSequence(float cellSize) : grid_(true, cellSize, 32, LevelWidth, LevelHeight) {
         std::mt19937 engine(1234);
         auto uniform = [&](float low, float high) {
             return std::uniform_real_distribution<float>(low, high)(engine);
@@ -114,55 +114,42 @@ float cellOf(const benchmark::State& state) {
     return static_cast<float>(state.range(0)) / 100.0f;
 }
 
-void WholeTick(benchmark::State& state) {
-    Ticks32 ticks(cellOf(state));
+// Each iteration moves on to the next tick outside the timing; the rebuild
+// is timed or done beforehand, then the work is timed.
+template <typename Work>
+void runTicks(benchmark::State& state, bool timeRebuild, Work work) {
+    TickSequence ticks(cellOf(state));
     size_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ticks.next();
+        if (!timeRebuild) {
+            ticks.rebuild();
+        }
         state.ResumeTiming();
-        ticks.rebuild();
-        found += ticks.rectangles() + ticks.segments();
+        if (timeRebuild) {
+            ticks.rebuild();
+        }
+        found += work(ticks);
     }
     benchmark::DoNotOptimize(found);
     state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
+void WholeTick(benchmark::State& state) {
+    runTicks(state, true, [](TickSequence& ticks) { return ticks.rectangles() + ticks.segments(); });
+}
+
 void Rebuild(benchmark::State& state) {
-    Ticks32 ticks(cellOf(state));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ticks.next();
-        state.ResumeTiming();
-        ticks.rebuild();
-        benchmark::ClobberMemory();
-    }
+    runTicks(state, true, [](TickSequence&) { return size_t{0}; });
 }
 
 void RectangleQueries1000(benchmark::State& state) {
-    Ticks32 ticks(cellOf(state));
-    size_t found = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ticks.next();
-        ticks.rebuild();
-        state.ResumeTiming();
-        found += ticks.rectangles();
-    }
-    benchmark::DoNotOptimize(found);
+    runTicks(state, false, [](TickSequence& ticks) { return ticks.rectangles(); });
 }
 
 void SegmentQueries200(benchmark::State& state) {
-    Ticks32 ticks(cellOf(state));
-    size_t found = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ticks.next();
-        ticks.rebuild();
-        state.ResumeTiming();
-        found += ticks.segments();
-    }
-    benchmark::DoNotOptimize(found);
+    runTicks(state, false, [](TickSequence& ticks) { return ticks.segments(); });
 }
 
 }  // namespace

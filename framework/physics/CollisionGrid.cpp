@@ -73,33 +73,30 @@ CollisionGrid::CollisionGrid(bool deferred, float cellSize, int32_t capacity, fl
     resizeSets(std::max<uint32_t>(1, static_cast<uint32_t>((expected + BitsPerWord - 1) / BitsPerWord)));
 }
 
-// Cells of a binned box: those its extent reaches into, clamped to the grid.
-CollisionGrid::Span CollisionGrid::boxSpan(float start, float extent, float perUnit, uint32_t count) {
+// Cells of an open extent, clamped to the grid, given in cells: boxes are
+// binned with their slack, query rectangles meet exactly the cells their
+// open extent meets. Extents at most minCells long take no cell.
+CollisionGrid::Span CollisionGrid::extentSpan(float start, float extent, float perUnit, uint32_t count,
+                                              float minCells, float slack) {
     Span span;
     const float low = start * perUnit;
     const float high = (start + extent) * perUnit;
     const float n = static_cast<float>(count);
     // Also refuses NaN: every comparison with it is false.
-    if (!(extent * perUnit > BoxMinCells) || !(high > 0.0f) || !(low < n)) {
+    if (!(extent * perUnit > minCells) || !(high > 0.0f) || !(low < n)) {
         return span;
     }
-    span.first = static_cast<int32_t>(std::max(low - BinningSlack, 0.0f));
-    span.last = lastCellBefore(std::min(high + BinningSlack, n));
+    span.first = static_cast<int32_t>(std::max(low - slack, 0.0f));
+    span.last = lastCellBefore(std::min(high + slack, n));
     return span;
 }
 
-// Cells of a query rectangle: those its open extent meets.
-CollisionGrid::Span CollisionGrid::rectangleSpan(float start, float extent, float perUnit, uint32_t count) {
-    Span span;
-    const float low = start * perUnit;
-    const float high = (start + extent) * perUnit;
-    const float n = static_cast<float>(count);
-    if (!(extent * perUnit > QueryMinCells) || !(high > 0.0f) || !(low < n)) {
-        return span;
-    }
-    span.first = static_cast<int32_t>(std::max(low, 0.0f));
-    span.last = lastCellBefore(std::min(high, n));
-    return span;
+CollisionGrid::Span CollisionGrid::boxSpan(float start, float extent, uint32_t count) const {
+    return extentSpan(start, extent, cellsPerUnit_, count, BoxMinCells, BinningSlack);
+}
+
+CollisionGrid::Span CollisionGrid::rectangleSpan(float start, float extent, uint32_t count) const {
+    return extentSpan(start, extent, cellsPerUnit_, count, QueryMinCells, 0.0f);
 }
 
 // Cells of a segment's closed extent: one even for a segment without extent,
@@ -213,8 +210,8 @@ void CollisionGrid::add(CollisionBox* box) {
     }
     uint32_t slot = NoSlot;
     if (!deferred_) {
-        const Span columns = boxSpan(box->x, box->width, cellsPerUnit_, columns_);
-        const Span rows = boxSpan(box->y, box->height, cellsPerUnit_, rows_);
+        const Span columns = boxSpan(box->x, box->width, columns_);
+        const Span rows = boxSpan(box->y, box->height, rows_);
         // A box in no column or in no row can never be found: list it nowhere.
         if (!columns.empty() && !rows.empty()) {
             slot = allocateSlot();
@@ -252,8 +249,8 @@ void CollisionGrid::rebuild() {
         CollisionBox& box = *boxes_[i];
         Slot& b = binned_[i];
         b.box = &box;
-        b.columns = boxSpan(box.x, box.width, cellsPerUnit_, columns_);
-        b.rows = boxSpan(box.y, box.height, cellsPerUnit_, rows_);
+        b.columns = boxSpan(box.x, box.width, columns_);
+        b.rows = boxSpan(box.y, box.height, rows_);
         registrations_[i].slot = NoSlot;
         if (!b.columns.empty() && !b.rows.empty()) {
             ++startsPerColumn_[static_cast<size_t>(b.columns.first) + 1];
@@ -272,7 +269,9 @@ void CollisionGrid::rebuild() {
     std::fill(rowSets_.begin(), rowSets_.end(), 0);
     std::fill(columnWords_.begin(), columnWords_.end(), Words());
     freeSlots_.clear();
-    std::fill(slots_.begin(), slots_.end(), Slot());
+    // Slots below listed are all written next; those above go back to the
+    // sentinel.
+    std::fill(slots_.begin() + listed, slots_.begin() + std::max(listed, slotCount_), Slot());
     slotCount_ = listed;
     for (size_t i = 0; i < count; ++i) {
         const Slot& b = binned_[i];
@@ -366,8 +365,8 @@ CollisionGrid::Hits CollisionGrid::collect(Span columns, Span rows, Accept accep
 CollisionGrid::Hits CollisionGrid::query(const CollisionBox& q) {
     const float right = q.x + q.width;
     const float top = q.y + q.height;
-    return collect(rectangleSpan(q.x, q.width, cellsPerUnit_, columns_),
-                   rectangleSpan(q.y, q.height, cellsPerUnit_, rows_), [&](const CollisionBox& c) {
+    return collect(rectangleSpan(q.x, q.width, columns_),
+                   rectangleSpan(q.y, q.height, rows_), [&](const CollisionBox& c) {
                        return (c.z == q.z) & (c.x + c.width > q.x) & (right > c.x) & (c.y + c.height > q.y) &
                               (top > c.y);
                    });

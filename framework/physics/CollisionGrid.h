@@ -106,9 +106,10 @@ private:
 
     // perUnit is 1 / cell size: cell coordinates are world × perUnit, the
     // same monotonic rounding for boxes and queries.
-    static Span boxSpan(float start, float extent, float perUnit, uint32_t count);
-    static Span rectangleSpan(float start, float extent, float perUnit, uint32_t count);
+    static Span extentSpan(float start, float extent, float perUnit, uint32_t count, float minCells, float slack);
     static Span segmentSpan(float low, float high, float perUnit, uint32_t count);
+    Span boxSpan(float start, float extent, uint32_t count) const;
+    Span rectangleSpan(float start, float extent, uint32_t count) const;
 
     size_t lowerBound(uint32_t id, const CollisionBox* box) const;
     size_t find(const CollisionBox* box) const;
