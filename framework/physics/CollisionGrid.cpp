@@ -323,14 +323,17 @@ CollisionGrid::Hits CollisionGrid::collect(Span columns, Span rows, Accept accep
             out += accept(*box);
         }
     };
-    if (c1 - c0 <= 1 && r1 - r0 <= 1) {
-        // Shots and bodies mostly meet one or two lists per axis; naming the
-        // first twice keeps the loops (and their mispredictions) out.
-        const uint32_t low = std::min(columnWords[c0].low, columnWords[c1].low);
-        const uint32_t high = std::max(columnWords[c0].high, columnWords[c1].high);
+    if (c1 - c0 <= 2 && r1 - r0 <= 2) {
+        // Shots and bodies mostly meet up to three lists per axis; naming the
+        // first or the last again keeps the loops (and their mispredictions)
+        // out.
+        const size_t cm = std::min(c0 + 1, c1);
+        const size_t rm = std::min(r0 + 1, r1);
+        const uint32_t low = std::min({columnWords[c0].low, columnWords[cm].low, columnWords[c1].low});
+        const uint32_t high = std::max({columnWords[c0].high, columnWords[cm].high, columnWords[c1].high});
         for (size_t w = low; w <= high; ++w) {
-            take(w, (columnSets[c0 * words + w] | columnSets[c1 * words + w]) &
-                        (rowSets[r0 * words + w] | rowSets[r1 * words + w]));
+            take(w, (columnSets[c0 * words + w] | columnSets[cm * words + w] | columnSets[c1 * words + w]) &
+                        (rowSets[r0 * words + w] | rowSets[rm * words + w] | rowSets[r1 * words + w]));
         }
     } else {
         uint32_t low = UINT32_MAX;
