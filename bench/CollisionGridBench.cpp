@@ -114,21 +114,23 @@ float cellOf(const benchmark::State& state) {
     return static_cast<float>(state.range(0)) / 100.0f;
 }
 
-// Each iteration moves on to the next tick outside the timing; the rebuild
-// is timed or done beforehand, then the work is timed.
+// Each iteration is the next tick. With the rebuild timed, moving the boxes
+// (a few hundred stores, as the objects move in a real tick) is timed too;
+// otherwise both happen outside the timing, which costs Google Benchmark's
+// pause about a microsecond per iteration.
 template <typename Work>
 void runTicks(benchmark::State& state, bool timeRebuild, Work work) {
     TickSequence ticks(cellOf(state));
     size_t found = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        ticks.next();
-        if (!timeRebuild) {
-            ticks.rebuild();
-        }
-        state.ResumeTiming();
         if (timeRebuild) {
+            ticks.next();
             ticks.rebuild();
+        } else {
+            state.PauseTiming();
+            ticks.next();
+            ticks.rebuild();
+            state.ResumeTiming();
         }
         found += work(ticks);
     }
