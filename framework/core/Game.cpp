@@ -1,13 +1,11 @@
 #include "core/Game.h"
 
 #include <GL/glew.h>
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alut.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "audio/AudioDevice.h"
 #include "core/FatalError.h"
 #include "core/SteadyClock.h"
 #include "input/InputState.h"
@@ -29,8 +27,6 @@ constexpr double MaxElapsedMs = 250.0;
 constexpr double SleepMs = 1.0;
 constexpr float FieldOfView = 90.0f;
 constexpr float CameraNear = 0.01f;
-// openal-soft's default of 256 sources runs out in a busy wave.
-constexpr ALCint MonoSources = 4096;
 
 }  // namespace
 
@@ -45,7 +41,7 @@ Game::Game(std::string title, bool headless) : headless_(headless), title_(std::
         reportFatal("Error. Unable to initialize GLFW.", FatalStartup);
     }
     clock_ = std::make_unique<GlfwClock>();
-    openAudio();
+    audio_ = std::make_unique<AudioDevice>();
     openWindow();
     initGlew();
     drainGlErrors();
@@ -83,29 +79,13 @@ Game::~Game() {
         camera_.reset();
         input_.reset();
         orthoMatrix_.reset();
-        alcMakeContextCurrent(nullptr);
-        if (alContext_) {
-            alcDestroyContext(alContext_);
-        }
-        if (alDevice_) {
-            alcCloseDevice(alDevice_);
-        }
-        alutExit();
+        audio_.reset();
         window_.reset();
         Window::terminateLibrary();
     }
     if (instance_ == this) {
         instance_ = nullptr;
     }
-}
-
-void Game::openAudio() {
-    // Failures surface at the next OpenAL check.
-    alDevice_ = alcOpenDevice(nullptr);
-    const ALCint attributes[] = {ALC_MONO_SOURCES, MonoSources, 0};
-    alContext_ = alDevice_ ? alcCreateContext(alDevice_, attributes) : nullptr;
-    alcMakeContextCurrent(alContext_);
-    alutInitWithoutContext(nullptr, nullptr);
 }
 
 void Game::openWindow() {
@@ -327,10 +307,8 @@ void Game::mouseButtonCallback(int button, int action) {
 }
 
 void Game::charCallback(unsigned character) {
-    // GLFW 3 reports presses only; one byte per character, Latin-1 at most.
-    if (character <= 255) {
-        instance_->input_->appendChar(static_cast<char>(character));
-    }
+    // GLFW 3 reports presses only.
+    instance_->input_->onChar(character);
 }
 
 }  // namespace Kestrum

@@ -12,11 +12,9 @@
 
 #include <glm/mat4x4.hpp>
 
-typedef struct ALCdevice_struct ALCdevice;
-typedef struct ALCcontext_struct ALCcontext;
-
 namespace Kestrum {
 
+class AudioDevice;
 class Camera;
 class Clock;
 class InputState;
@@ -86,7 +84,6 @@ public:
     static void charCallback(unsigned character);
 
 private:
-    void openAudio();
     void openWindow();
     void initGlew();
     void setGlState();
@@ -120,8 +117,7 @@ private:
     int fps_ = 0;
     uint64_t framesRendered_ = 0;
     std::string title_;
-    ALCdevice* alDevice_ = nullptr;
-    ALCcontext* alContext_ = nullptr;
+    std::unique_ptr<AudioDevice> audio_;
     std::array<float, 16> cameraMatrix_{};
     std::unique_ptr<Window> window_;
     std::unique_ptr<Clock> clock_;

@@ -29,17 +29,24 @@ void press(std::bitset<N>& pressed, std::bitset<N>& armed, size_t bit, int actio
 }  // namespace
 
 void InputState::onKey(int key, int action) {
-    if (!validKey(key)) {
+    // A repeat is neither a new press nor a release: it must not re-arm.
+    if (!validKey(key) || action == GLFW_REPEAT) {
         return;
     }
     press(keysPressed_, keysArmed_, static_cast<size_t>(key), action);
 }
 
 void InputState::onMouseButton(int button, int action) {
-    if (button < 0) {
+    if (button < 0 || button > GLFW_MOUSE_BUTTON_LAST) {
         return;
     }
-    press(mousePressed_, mouseArmed_, button == 0 ? 0 : 1, action);
+    press(mousePressed_, mouseArmed_, button == GLFW_MOUSE_BUTTON_LEFT ? 0 : 1, action);
+}
+
+void InputState::onChar(unsigned codePoint) {
+    if (codePoint <= 255) {
+        appendChar(static_cast<char>(codePoint));
+    }
 }
 
 void InputState::appendChar(char character) {
@@ -75,22 +82,40 @@ bool InputState::isRightMouseDown() const {
     return window_ && glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_RIGHT) == GLFW_PRESS;
 }
 
-double InputState::mouseX() const {
-    double x = 0.0;
-    double y = 0.0;
+glm::dvec2 InputState::cursor() const {
+    glm::dvec2 at(0.0);
     if (window_) {
-        glfwGetCursorPos(window_, &x, &y);
+        glfwGetCursorPos(window_, &at.x, &at.y);
     }
-    return x;
+    return at;
+}
+
+glm::dvec2 InputState::fromBottom(glm::dvec2 cursor, int windowHeight) {
+    return glm::dvec2(cursor.x, static_cast<double>(windowHeight) - cursor.y);
+}
+
+double InputState::mouseX() const {
+    return cursor().x;
 }
 
 double InputState::mouseY() const {
-    double x = 0.0;
-    double y = 0.0;
-    if (window_) {
-        glfwGetCursorPos(window_, &x, &y);
-    }
-    return Game::windowHeight() - y;
+    return window_ ? fromBottom(cursor(), Game::windowHeight()).y : 0.0;
+}
+
+glm::vec3 InputState::rayThrough(Camera& camera, float x, float y, float width, float height) {
+    const glm::mat4 inverse = glm::inverse(camera.projection() * camera.cameraModel());
+    const float nx = 2.0f * x / width - 1.0f;
+    const float ny = 2.0f * y / height - 1.0f;
+    glm::vec4 far = inverse * glm::vec4(nx, ny, 1.0f, 1.0f);
+    glm::vec4 near = inverse * glm::vec4(nx, ny, -1.0f, 1.0f);
+    far /= far.w;
+    near /= near.w;
+    return glm::vec3(far - near);
+}
+
+glm::vec2 InputState::pointOnPlane(const Camera& camera, const glm::vec3& ray, float z) {
+    const float t = (z - camera.z()) / ray.z;
+    return glm::vec2(camera.x() + ray.x * t, camera.y() + ray.y * t);
 }
 
 glm::vec3 InputState::mouseRay() const {
@@ -98,26 +123,16 @@ glm::vec3 InputState::mouseRay() const {
     if (!camera) {
         return glm::vec3(0.0f, 0.0f, -1.0f);
     }
-    const glm::mat4 inverse = glm::inverse(camera->projection() * camera->cameraModel());
-    const float w = static_cast<float>(Game::windowWidth());
-    const float h = static_cast<float>(Game::windowHeight());
-    const float nx = 2.0f * static_cast<float>(mouseX()) / w - 1.0f;
-    const float ny = 2.0f * static_cast<float>(mouseY()) / h - 1.0f;
-    glm::vec4 a = inverse * glm::vec4(nx, ny, 1.0f, 1.0f);
-    glm::vec4 b = inverse * glm::vec4(nx, ny, -1.0f, 1.0f);
-    a /= a.w;
-    b /= b.w;
-    return glm::vec3(a - b);
+    return rayThrough(*camera, static_cast<float>(mouseX()), static_cast<float>(mouseY()),
+                      static_cast<float>(Game::windowWidth()), static_cast<float>(Game::windowHeight()));
 }
 
 glm::vec2 InputState::mouseOnPlane(float z) const {
-    Camera* camera = Game::camera();
+    const Camera* camera = Game::camera();
     if (!camera) {
         return glm::vec2(0.0f);
     }
-    const glm::vec3 r = mouseRay();
-    const float t = (z - camera->z()) / r.z;
-    return glm::vec2(camera->x() + r.x * t, camera->y() + r.y * t);
+    return pointOnPlane(*camera, mouseRay(), z);
 }
 
 }  // namespace Kestrum
