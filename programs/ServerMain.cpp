@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Game.h"
+#include "CoglingGame.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const long playerCap =
         argumentOr(argc, argv, 2, DefaultPlayerCap, MaxPlayerCap, "Requested player cap is invalid.\n");
 
-    Kestrum::Game game("", true);
+    CoglingGame::CoglingGame game(static_cast<int32_t>(port), static_cast<int32_t>(playerCap));
     std::signal(SIGINT, onTerminate);
     std::signal(SIGTERM, onTerminate);
     std::printf("Listening on port: %ld\nMaximum players: %ld\n\n", port, playerCap);

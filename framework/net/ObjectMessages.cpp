@@ -82,10 +82,10 @@ std::optional<LevelChange> LevelChange::decode(const uint8_t* data, size_t lengt
     message.levelId = Wire::getI32(data);
     message.spawnIndex = Wire::getI32(data + 4);
     for (size_t i = 0; i < message.layout.size(); ++i) {
-        message.layout[i] = Wire::getF32(data + 8 + 4 * i);
-        if (!std::isfinite(message.layout[i])) {
-            return std::nullopt;
-        }
+        // A bad value must not cost the client its level change: it would
+        // stay behind in its old level. The level reads it as 0.
+        const float value = Wire::getF32(data + 8 + 4 * i);
+        message.layout[i] = std::isfinite(value) ? value : 0.0f;
     }
     return message;
 }

@@ -12,7 +12,8 @@
 //   36  1    state byte
 //
 // Little-endian and unaligned. A decoder accepts exactly its length, a type
-// id of 0 to 39 and finite floats.
+// id of 0 to 39 and finite floats; a layout value that is not finite reads
+// as 0.
 
 #include <cstddef>
 #include <cstdint>

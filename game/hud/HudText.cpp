@@ -36,7 +36,7 @@ int64_t percent(float accuracy) {
 
 }  // namespace
 
-std::string gameOverText(int32_t wave, const MatchFigures& f) {
+std::string gameOverMessage(int32_t wave, const MatchFigures& f) {
     // The counters are shown as signed 32-bit values.
     auto counter = [](uint32_t v) { return static_cast<int32_t>(v); };
     std::ostringstream text;

@@ -24,6 +24,6 @@ struct MatchFigures {
 
 std::string lobbyStatusText(bool localReady, int32_t readyCount, int32_t playerCount);
 std::string waveStatusText(int32_t wave, bool betweenWaves);
-std::string gameOverText(int32_t wave, const MatchFigures& figures);
+std::string gameOverMessage(int32_t wave, const MatchFigures& figures);
 
 }  // namespace CoglingGame

@@ -83,7 +83,7 @@ TEST(HudText, GameOverText) {
     f.tanksDestroyed = 4;
     f.battleshipsDestroyed = 1;
     f.awardNames = {"Ann", "Bob", "Cy"};
-    EXPECT_EQ(gameOverText(12, f),
+    EXPECT_EQ(gameOverMessage(12, f),
               "Game Over On Wave 12\n\nDamage Dealt: 120\nDamage Taken: 7\nDeaths: 2\nKills: 9\nPowerups: 3\n"
               "Accuracy: 75%\n\nMechs Destroyed: 4\nBattleships Destroyed: 1\n\nMost Kills: Ann\n"
               "Sharpshooter: Bob\nMost Deaths: Cy\n\nPress F4 to continue.");
@@ -102,8 +102,8 @@ TEST(HudText, GameOverText) {
     };
     for (const auto& c : cases) {
         f.accuracy = c.accuracy;
-        EXPECT_NE(gameOverText(1, f).find(c.shown), std::string::npos) << c.accuracy;
+        EXPECT_NE(gameOverMessage(1, f).find(c.shown), std::string::npos) << c.accuracy;
     }
     f.kills = 0xFFFFFFFFu;  // shown signed, as the counters always were
-    EXPECT_NE(gameOverText(1, f).find("Kills: -1\n"), std::string::npos);
+    EXPECT_NE(gameOverMessage(1, f).find("Kills: -1\n"), std::string::npos);
 }

@@ -243,7 +243,11 @@ TEST(ObjectCodec, ObjectRemoveAndLevelChange) {
     EXPECT_FALSE(LevelChange::decode(changeBytes.data(), 39));
     Bytes nan = changeBytes;
     std::copy(FNaN.begin(), FNaN.end(), nan.begin() + 36);
-    EXPECT_FALSE(LevelChange::decode(nan.data(), nan.size()));
+    // The change still happens; the bad layout value reads as 0.
+    const auto withNan = LevelChange::decode(nan.data(), nan.size());
+    ASSERT_TRUE(withNan);
+    EXPECT_EQ(withNan->layout[7], 0.0f);
+    EXPECT_EQ(withNan->layout[6], 0.0f);
 }
 
 TEST(TextCodec, KindAndTextWithoutTerminator) {

@@ -64,7 +64,7 @@ TEST(ServerProgram, InterruptEndsItCleanly) {
 }
 
 TEST(ClientProgram, OpensItsWindowAndACloseRequestEndsIt) {
-    const std::string dir = TestSupport::makeTempDir();
+    const std::string dir = TestSupport::makeRuntimeDir();
     ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, TestSupport::clientEnvironment());
     ASSERT_TRUE(TestSupport::waitForWindow(client.pid(), 20s)) << client.output();
     EXPECT_EQ(TestSupport::windowSize(client.pid()), std::make_pair(700, 700));

@@ -153,6 +153,17 @@ std::string makeTempDir() {
     return pattern;
 }
 
+std::string makeRuntimeDir() {
+    const std::string dir = makeTempDir();
+    for (const char* folder : {"img", "sound"}) {
+        const std::string target = std::string(BRINDLEMOOR_RUN_DIR) + "/" + folder;
+        if (symlink(target.c_str(), (dir + "/" + folder).c_str()) != 0) {
+            std::abort();
+        }
+    }
+    return dir;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

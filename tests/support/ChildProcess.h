@@ -49,6 +49,10 @@ std::vector<std::string> clientEnvironment();
 
 // A fresh, empty directory under the system's temporary folder.
 std::string makeTempDir();
+// A fresh directory that sees the generated img/ and sound/ of the build's
+// runtime folder, so a client can start there and leave its files behind
+// without touching anyone else's.
+std::string makeRuntimeDir();
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 

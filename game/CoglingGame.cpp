@@ -1,0 +1,530 @@
+#include "CoglingGame.h"
+
+#include <cstdio>
+
+#include "Globals.h"
+#include "ObjectFactory.h"
+#include "audio/SoundSource.h"
+#include "chat/ChatLog.h"
+#include "chat/ChatText.h"
+#include "core/Random.h"
+#include "elements/CoglingSling.h"
+#include "hud/HudText.h"
+#include "levels/ClientInitLevel.h"
+#include "levels/FightLevel.h"
+#include "levels/WaitLevel.h"
+#include "net/GameMessages.h"
+#include "net/ObjectMessages.h"
+#include "net/PeerRecord.h"
+#include "render/DrawableInterface.h"
+#include "render/Spriteset2D.h"
+#include "render/DrawableText.h"
+#include "render/Stage.h"
+#include "weapons/Weapon.h"
+
+namespace CoglingGame {
+
+CoglingGame* CoglingGame::instance_ = nullptr;
+
+namespace {
+
+constexpr float NoticeGreen = 0.3f;
+const glm::vec3 NewcomerPosition{1.0f, 1.0f, -1.0f};
+
+uint32_t seedOf(const void* address) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
+}
+
+bool isMultipleOfFive(int32_t wave) {
+    return wave > 0 && wave % 5 == 0;
+}
+
+}  // namespace
+
+std::string CoglingGame::randomTitle(const void* address) {
+    Kestrum::srand15(seedOf(address));
+    switch (Kestrum::rand15() % 20) {
+    case 0: return "Pellwick";
+    case 1: return "Tumbrelle";
+    case 2: return "Skarrow";
+    case 3: return "Flintaro";
+    default: return "Brindlemoor";
+    }
+}
+
+CoglingGame::CoglingGame(bool headless, int32_t port, int32_t playerCap)
+    : NetworkedGame(randomTitle(this), headless, port, playerCap) {}
+
+CoglingGame::CoglingGame(int32_t port, int32_t playerCap) : CoglingGame(true, port, playerCap) {}
+
+CoglingGame::CoglingGame() : CoglingGame(false, 0, 1) {}
+
+CoglingGame::~CoglingGame() {
+    if (!isHeadless()) {
+        // Nothing stays on a stage that outlives it.
+        for (Kestrum::Level* level : {static_cast<Kestrum::Level*>(waitLevel_.get()),
+                                      static_cast<Kestrum::Level*>(fightLevel_.get())}) {
+            if (level && chatLog_) {
+                chatLog_->removeFromStage(level->stage());
+            }
+            if (level) {
+                for (Kestrum::Drawable2D* element : {static_cast<Kestrum::Drawable2D*>(statusText_.get()),
+                                                     static_cast<Kestrum::Drawable2D*>(gameOverText_.get()),
+                                                     static_cast<Kestrum::Drawable2D*>(gameOverBackground_.get()),
+                                                     static_cast<Kestrum::Drawable2D*>(debugText_.get()),
+                                                     static_cast<Kestrum::Drawable2D*>(coverBanner_.get())}) {
+                    level->stage()->remove2D(element);
+                }
+            }
+        }
+        if (clientInitLevel_) {
+            clientInitLevel_->stage()->remove2D(coverBanner_.get());
+        }
+        setStage(nullptr);
+    }
+    resources_.release();
+    chatLog_.reset();
+    statusText_.reset();
+    gameOverText_.reset();
+    gameOverBackground_.reset();
+    debugText_.reset();
+    coverBanner_.reset();
+    musicSource_.reset();
+    effectsSource_.reset();
+    waitLevel_.reset();
+    fightLevel_.reset();
+    clientInitLevel_.reset();
+    for (auto** global : {&statusText, &gameOverText, &debugText}) {
+        *global = nullptr;
+    }
+    gameOverBackground = nullptr;
+    coverBanner = nullptr;
+    musicSource = nullptr;
+    effectsSource = nullptr;
+    chatLog = nullptr;
+    waitLevel = nullptr;
+    fightLevel = nullptr;
+    clientInitLevel = nullptr;
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
+void CoglingGame::init() {
+    instance_ = this;
+    // The generator restarts from the seed that chose the title.
+    Kestrum::srand15(seedOf(this));
+    if (isHeadless()) {
+        waitLevel_ = std::make_unique<WaitLevel>(true);
+        fightLevel_ = std::make_unique<FightLevel>(true);
+        waitLevel = waitLevel_.get();
+        fightLevel = fightLevel_.get();
+        addLevel(waitLevel);
+        addLevel(fightLevel);
+        return;
+    }
+    initClient();
+}
+
+void CoglingGame::initClient() {
+    resources_.loadSpritesets();
+    waitLevel_ = std::make_unique<WaitLevel>(false);
+    fightLevel_ = std::make_unique<FightLevel>(false);
+    waitLevel = waitLevel_.get();
+    fightLevel = fightLevel_.get();
+    createScreenElements();
+    clientInitLevel_ = std::make_unique<ClientInitLevel>();
+    clientInitLevel = clientInitLevel_.get();
+    addLevel(waitLevel);
+    addLevel(fightLevel);
+
+    chatLog_ = std::make_unique<ChatLog>();
+    chatLog = chatLog_.get();
+    chatLog->addToStage(waitLevel->stage());
+    chatLog->addToStage(fightLevel->stage());
+    for (Kestrum::Level* level : {static_cast<Kestrum::Level*>(waitLevel), static_cast<Kestrum::Level*>(fightLevel)}) {
+        level->stage()->add2D(statusText);
+        level->stage()->add2D(gameOverText);
+        level->stage()->add2D(gameOverBackground);
+        level->stage()->add2D(debugText);
+    }
+
+    musicSource_ = std::make_unique<Kestrum::SoundSource>(0.0f, 0.0f, 0.0f);
+    musicSource_->setLooping(true);
+    effectsSource_ = std::make_unique<Kestrum::SoundSource>(0.0f, 0.0f, 0.0f);
+    musicSource = musicSource_.get();
+    effectsSource = effectsSource_.get();
+    resources_.loadSounds();
+
+    setCurrentLevel(clientInitLevel);
+}
+
+void CoglingGame::createScreenElements() {
+    statusText_ = std::make_unique<Kestrum::DrawableText>(5.0f, 640.0f, 0.9f, 250.0f, 55.0f);
+    statusText_->setColour(0.0f, 0.0f, 0.0f, 1.0f);
+    statusText_->setSpaceAdvance(12.8f);
+    statusText_->setGlyphExtra(-10.0f);
+
+    gameOverText_ = std::make_unique<Kestrum::DrawableText>(100.0f, 200.0f, 0.9f, 500.0f, 358.0f);
+    gameOverText_->setColour(0.0f, 0.0f, 0.0f, 1.0f);
+    gameOverText_->setLineSpacing(5.0f);
+    gameOverText_->setSpaceAdvance(15.36f);
+    gameOverText_->setGlyphExtra(-8.0f);
+    gameOverText_->setVisible(false);
+
+    gameOverBackground_ = std::make_unique<Kestrum::DrawableInterface>(whiteSheet, 95.0f, 195.0f, 0.8f);
+    gameOverBackground_->scale(510.0f, 378.0f);
+    gameOverBackground_->setColour(1.0f, 1.0f, 1.0f, 0.4f);
+    gameOverBackground_->setVisible(false);
+
+    debugText_ = std::make_unique<Kestrum::DrawableText>(5.0f, 575.0f, 0.9f, 300.0f, 75.0f);
+    debugText_->setColour(0.0f, 0.0f, 0.0f, 1.0f);
+    debugText_->setSpaceAdvance(12.8f);
+    debugText_->setGlyphExtra(-10.0f);
+
+    coverBanner_ = std::make_unique<Kestrum::DrawableInterface>(whiteSheet, 0.0f, 0.0f, 0.99f);
+    coverBanner_->scale(1000.0f, 700.0f);
+    coverBanner_->setColour(0.0f, 0.0f, 0.0f, 1.0f);
+
+    statusText = statusText_.get();
+    gameOverText = gameOverText_.get();
+    gameOverBackground = gameOverBackground_.get();
+    debugText = debugText_.get();
+    coverBanner = coverBanner_.get();
+}
+
+// --- Airship -------------------------------------------------------------------
+
+void CoglingGame::healAirship(uint32_t n) {
+    const uint32_t room = airshipMaxHealth_ - std::min(airshipHealth_, airshipMaxHealth_);
+    airshipHealth_ += std::min(room, n);
+    broadcastAirshipHealth();
+}
+
+void CoglingGame::damageAirship(uint32_t n) {
+    if (n == 0) {
+        return;
+    }
+    airshipHealth_ = n > airshipHealth_ ? 0 : airshipHealth_ - n;
+    broadcastAirshipHealth();
+}
+
+void CoglingGame::returnToLobby() {
+    airshipHealth_ = airshipMaxHealth_;
+    gameRunning_ = false;
+    readyCount_ = 0;
+    for (const auto& entry : peers()) {
+        if (Kestrum::PeerRecord* record = peerRecord(entry.second)) {
+            record->ready = 0;
+        }
+    }
+    broadcastEvent(encodeBackToLobby());
+}
+
+void CoglingGame::broadcastEvent(const std::vector<uint8_t>& message) {
+    broadcast(message.data(), message.size());
+}
+
+void CoglingGame::broadcastReadyCount() {
+    broadcastEvent(encodeReadyCount(readyCount_));
+}
+
+void CoglingGame::broadcastAirshipHealth() {
+    broadcastEvent(encodeAirshipHealth(static_cast<uint8_t>(std::min<uint32_t>(airshipHealth_, 255))));
+}
+
+// --- Server handlers -------------------------------------------------------------
+
+void CoglingGame::onClientMessage(ENetPeer* peer, const uint8_t* data, size_t length) {
+    Kestrum::PeerRecord* record = peerRecord(peer);
+    const std::optional<bool> ready = decodeReadyToggle(data, length);
+    // Only a player who said hello counts towards the start of a match.
+    if (!record || !record->player || !ready) {
+        countDropped();
+        return;
+    }
+    if (!*ready && record->ready) {
+        record->ready = 0;
+        --readyCount_;
+    } else if (*ready && !record->ready) {
+        record->ready = 1;
+        ++readyCount_;
+    }
+    broadcastReadyCount();
+}
+
+void CoglingGame::onClientHello(ENetPeer* peer, const uint8_t* data, size_t length) {
+    Kestrum::PeerRecord* record = peerRecord(peer);
+    // A second hello would build a second player with the same id.
+    if (!record || record->player) {
+        countDropped();
+        return;
+    }
+    const std::string name = helloName(data, length);
+    std::printf("Name: %s\n", name.c_str());
+    record->name = name;
+    record->levelId = WaitLevelId;
+
+    auto* player = new CoglingSling(peer, record->id, waitLevel, false, 0, NewcomerPosition, glm::vec3(0.0f));
+    record->player = player;
+    player->queueLevelTransfer(WaitLevelId, ArenaLayout{});
+
+    broadcastEvent(encodePlayerCount(static_cast<int32_t>(peers().size())));
+    if (gameRunning_) {
+        broadcastEvent(encodeWaveStart(fightLevel->wave()));
+    } else {
+        const auto count = encodeReadyCount(readyCount_);
+        sendTo(count.data(), count.size(), peer);
+    }
+    broadcastText(name + " has connected.", static_cast<uint8_t>(TextStyle::Notice));
+}
+
+void CoglingGame::onClientText(ENetPeer* peer, const char* text, size_t length, uint8_t /*kind*/) {
+    Kestrum::PeerRecord* record = peerRecord(peer);
+    // Chat speaks for a player: nobody speaks before saying hello.
+    if (!record || !record->player) {
+        countDropped();
+        return;
+    }
+    const ChatLine line = composeChatLine(record->name, text, length);
+    broadcastText(line.text, static_cast<uint8_t>(line.style));
+}
+
+void CoglingGame::onClientDisconnected(ENetPeer* peer) {
+    Kestrum::PeerRecord* record = peerRecord(peer);
+    broadcastEvent(encodePlayerCount(static_cast<int32_t>(peers().size())));
+    const std::string name = record ? record->name : std::string();
+    broadcastText(name + " has disconnected.", static_cast<uint8_t>(TextStyle::Notice));
+    if (!record) {
+        return;
+    }
+    auto* player = static_cast<Player*>(record->player);
+    if (gameRunning_ && player && player->hitPoints() == 0) {
+        fightLevel->removeDeadPlayer(player);
+    } else if (record->ready) {
+        record->ready = 0;
+        --readyCount_;
+        broadcastReadyCount();
+    }
+}
+
+// --- Client handlers -------------------------------------------------------------
+
+void CoglingGame::onServerMessage(const uint8_t* data, size_t length) {
+    const std::optional<ServerEvent> event = decodeServerEvent(data, length);
+    if (!event) {
+        countDropped();
+        return;
+    }
+    switch (event->kind) {
+    case EventKind::ReadyCount:
+        readyCount_ = event->value;
+        break;
+    case EventKind::PlayerCount:
+        playerCount_ = event->value;
+        break;
+    case EventKind::BackToLobby:
+        airshipHealth_ = airshipMaxHealth_;
+        gameRunning_ = false;
+        localReady_ = false;
+        readyCount_ = 0;
+        break;
+    case EventKind::WaveStart:
+        fightLevel->onWaveStart(event->value);
+        gameRunning_ = true;
+        if (isMultipleOfFive(event->value)) {
+            effectsSource->play(enemy1Sound);
+            musicSource->play(balloonSound);
+        } else {
+            effectsSource->play(beginSound);
+        }
+        break;
+    case EventKind::WaveComplete:
+        fightLevel->onWaveComplete(event->value);
+        gameRunning_ = true;
+        if (event->value > 0) {
+            effectsSource->play(winSound);
+            fightLevel->setBannerX(700.0f);
+        }
+        musicSource->stop();
+        break;
+    case EventKind::PlayerEvent:
+        onPlayerEvent(*event);
+        break;
+    case EventKind::AirshipHealth:
+        airshipHealth_ = event->amount;
+        break;
+    case EventKind::GameOverStatistics:
+        onGameOver(*event);
+        break;
+    }
+}
+
+Player* CoglingGame::fightPlayer(uint32_t id) const {
+    return dynamic_cast<Player*>(fightLevel->findObject(id));
+}
+
+void CoglingGame::onPlayerEvent(const ServerEvent& event) {
+    switch (event.playerEvent) {
+    case PlayerEventKind::Pickup:
+        onPickupNotice(event);
+        break;
+    case PlayerEventKind::Equip:
+        if (Player* player = fightPlayer(static_cast<uint32_t>(event.value))) {
+            player->equipWeapon(event.type);
+            if (player == ::CoglingGame::localPlayer() && player->soundSource()) {
+                player->soundSource()->play(equipSound);
+            }
+        }
+        break;
+    case PlayerEventKind::Health:
+        onHealthEvent(event);
+        break;
+    }
+}
+
+void CoglingGame::onPickupNotice(const ServerEvent& event) {
+    const uint8_t type = event.type;
+    if (type >= 32 && type <= 37) {
+        Player* player = fightPlayer(static_cast<uint32_t>(event.value));
+        if (!player) {
+            return;
+        }
+        player->addEffect(static_cast<char>(type), type != static_cast<uint8_t>(ShieldEffect));
+        if (type == static_cast<uint8_t>(SpringEffect)) {
+            player->addJumpBonus(30.0f);
+        } else if (type == static_cast<uint8_t>(ShoesEffect)) {
+            player->addSpeed(0.01171875f);
+        }
+        if (player == ::CoglingGame::localPlayer() && player->soundSource()) {
+            player->soundSource()->play(powerupSound);
+        }
+        return;
+    }
+    // The stat and heal notices always concern this client's own player.
+    Player* player = ::CoglingGame::localPlayer();
+    if (!player || !player->weapon()) {
+        return;
+    }
+    Weapon* weapon = player->weapon();
+    switch (type) {
+    case 7: weapon->boostPower(1); break;
+    case 8: weapon->boostSpeed(1); break;
+    case 9: weapon->boostDelay(1); break;
+    case 10: weapon->boostShots(1); break;
+    default: break;
+    }
+    if (player->soundSource()) {
+        player->soundSource()->play(type >= 38 ? healSound : powerupSound);
+    }
+}
+
+void CoglingGame::onHealthEvent(const ServerEvent& event) {
+    Player* player = fightPlayer(event.type);
+    if (!player) {
+        return;
+    }
+    const uint32_t old = player->hitPoints();
+    const uint32_t now = event.amount;
+    if (old > now) {
+        if (player->soundSource()) {
+            player->soundSource()->play(hurtSound);
+        }
+        player->damage(old - now, 0);
+        player->removeShield();
+    } else if (old == now && player->hasEffect(ShieldEffect)) {
+        if (player->soundSource()) {
+            player->soundSource()->play(hurtSound);
+        }
+        player->removeShield();
+    }
+    player->setHitPoints(event.amount);
+    if (player->hitPoints() == 0 && player->weapon()) {
+        player->weapon()->resetStats();
+    }
+}
+
+void CoglingGame::onGameOver(const ServerEvent& event) {
+    effectsSource->stop();
+    effectsSource->play(loseSound);
+    musicSource->stop();
+    if (Player* player = ::CoglingGame::localPlayer(); player && player->weapon()) {
+        player->weapon()->resetStats();
+    }
+    gameOverText->setText(gameOverMessage(fightLevel->wave(), event.figures));
+    gameOverText->setVisible(true);
+    gameOverBackground->setVisible(true);
+}
+
+void CoglingGame::onServerText(const char* text, size_t length, uint8_t kind) {
+    const std::string line = shownTextLine(text, length);
+    if (kind == static_cast<uint8_t>(TextStyle::Chat)) {
+        chatLog->addMessage(line, 0.0f, 0.0f, 0.0f);
+    } else if (kind == static_cast<uint8_t>(TextStyle::Notice)) {
+        chatLog->addMessage(line, 0.0f, NoticeGreen, 0.0f);
+    }
+}
+
+void CoglingGame::onDisconnected() {
+    if (Kestrum::Level* level = currentLevel()) {
+        level->clear();
+    }
+    chatLog->clear();
+    setCurrentLevel(clientInitLevel);
+    gameRunning_ = false;
+    localReady_ = false;
+    airshipHealth_ = airshipMaxHealth_;
+}
+
+void CoglingGame::onClientTick() {
+    Player* player = ::CoglingGame::localPlayer();
+    if (player && player->hasInputChanged()) {
+        Kestrum::NetworkedObject::sendLocalInput(serverPeer());
+        player->clearSendFlags();
+    }
+}
+
+std::string CoglingGame::helloPayload() {
+    std::string& name = clientInitLevel->name();
+    if (name.empty()) {
+        name = DefaultPlayerName;
+    }
+    // The server keeps no more than this of it.
+    return name.substr(0, MaxNameLength);
+}
+
+// --- Factories -------------------------------------------------------------------
+
+void CoglingGame::createObject(const Kestrum::ObjectCreate& message) {
+    Kestrum::Level* level = currentLevel();
+    if (!level) {
+        return;
+    }
+    std::unique_ptr<Kestrum::NetworkedObject> object = ObjectFactory::create(message, level, ownPeerId());
+    if (!object || !level->addObject(object.get())) {
+        return;
+    }
+    Kestrum::NetworkedObject* added = object.release();
+    if (message.typeId == Player::TypeId && message.id == ownPeerId()) {
+        setLocalPlayer(added);
+    }
+    if (message.typeId == ObjectFactory::SpicyCurryShotType) {
+        if (auto* owner = dynamic_cast<GameElement*>(level->findObject(message.owner)); owner && owner->soundSource()) {
+            owner->soundSource()->play(flameSound);
+        }
+    }
+}
+
+Kestrum::Level* CoglingGame::levelFromMessage(const Kestrum::LevelChange& message) {
+    switch (message.levelId) {
+    case WaitLevelId:
+        return waitLevel;
+    case FightLevelId:
+        fightLevel->configure(message.layout);
+        return fightLevel;
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace CoglingGame

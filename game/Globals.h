@@ -1,0 +1,42 @@
+#pragma once
+// The game's process-wide pointers: its levels, the client's screen elements
+// and sound sources. Null until the game's initialisation sets them; the
+// game object owns what they point to.
+
+namespace Kestrum {
+class DrawableInterface;
+class DrawableText;
+class SoundSource;
+}  // namespace Kestrum
+
+namespace CoglingGame {
+
+class ChatLog;
+class ClientInitLevel;
+class FightLevel;
+class Player;
+class WaitLevel;
+
+extern WaitLevel* waitLevel;
+extern FightLevel* fightLevel;
+extern ClientInitLevel* clientInitLevel;
+extern ChatLog* chatLog;
+
+extern Kestrum::DrawableText* statusText;
+extern Kestrum::DrawableText* gameOverText;
+extern Kestrum::DrawableInterface* gameOverBackground;
+extern Kestrum::DrawableText* debugText;
+extern Kestrum::DrawableInterface* coverBanner;
+
+extern Kestrum::SoundSource* musicSource;
+extern Kestrum::SoundSource* effectsSource;
+
+// The client's own player, or null; cleared when that object is deleted.
+Player* localPlayer();
+
+// Level ids.
+constexpr int ClientInitLevelId = 0;
+constexpr int WaitLevelId = 1;
+constexpr int FightLevelId = 2;
+
+}  // namespace CoglingGame

@@ -1,0 +1,149 @@
+#include "elements/CoglingSling.h"
+
+#include <algorithm>
+
+#include "Globals.h"
+#include "core/Game.h"
+#include "Resources.h"
+#include "levels/CoglingLevel.h"
+#include "physics/CollisionGrid.h"
+#include "render/DrawableSingle.h"
+#include "render/Spriteset3D.h"
+#include "render/Stage.h"
+
+namespace CoglingGame {
+
+namespace {
+
+constexpr uint8_t SlingshotId = 28;
+constexpr uint8_t BbGunId = 29;
+constexpr uint8_t SpicyCurryId = 30;
+constexpr uint8_t PaperAirplaneId = 31;
+
+// Player sprites take depth offsets 205 to 254, handed out in turn; the
+// enemies use those below.
+float nextDepthOffset() {
+    static int counter = 205;
+    const int offset = counter;
+    ++counter;
+    if (counter >= 255) {
+        counter -= 50;
+    }
+    return static_cast<float>(offset);
+}
+
+std::unique_ptr<Kestrum::DrawableSingle> makeSprite(const Kestrum::Spriteset* sheet, glm::vec3 position) {
+    auto sprite = std::make_unique<Kestrum::DrawableSingle>(sheet, position.x, position.y, position.z);
+    sprite->setDepthOffset(nextDepthOffset());
+    sprite->setPivot(sprite->width() / 2.0f, sprite->height() / 2.0f);
+    return sprite;
+}
+
+}  // namespace
+
+CoglingSling::CoglingSling(ENetPeer* peer, uint32_t id, Kestrum::Level* level, bool local, uint8_t state,
+                           glm::vec3 position, glm::vec3 velocity)
+    : Player(peer, id, level, local, WalkSpeed, JumpSpeed, state, position, velocity) {
+    setWeapon(&slingshot_);
+    if (!Kestrum::Game::instance()->isHeadless()) {
+        bodySprite_ = makeSprite(cogSheet, position);
+        currySprite_ = makeSprite(cog2Sheet, position);
+        setDrawable(bodySprite_.get());
+    }
+}
+
+CoglingSling::~CoglingSling() = default;
+
+void CoglingSling::onEnterLevel(Kestrum::Level* level) {
+    if (Kestrum::Stage* stage = level->stage()) {
+        stage->add3D(static_cast<Kestrum::DrawableSingle*>(drawable()));
+    }
+    auto* gameLevel = static_cast<CoglingLevel*>(level);
+    gameLevel->playerGrid()->add(&collisionBox_);
+    equipWeapon(level->id() == static_cast<uint32_t>(WaitLevelId) ? PaperAirplaneId : SlingshotId);
+    onKilled(0);
+}
+
+void CoglingSling::onLeaveLevel(Kestrum::Level* level) {
+    if (Kestrum::Stage* stage = level->stage()) {
+        stage->remove3D(bodySprite_.get());
+        stage->remove3D(currySprite_.get());
+    }
+    static_cast<CoglingLevel*>(level)->playerGrid()->remove(&collisionBox_);
+}
+
+bool CoglingSling::allowDamage(uint32_t /*attackerId*/) {
+    if (effects_.empty()) {
+        return true;
+    }
+    const char oldest = effects_.front();
+    takeOldestEffect();
+    switch (oldest) {
+    case SpringEffect:
+        setJumpBonus(0.0f);
+        return true;
+    case ShoesEffect:
+        setSpeed(baseSpeed());
+        return true;
+    case ShieldEffect:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void CoglingSling::onKilled(uint32_t /*attackerId*/) {
+    for (Weapon* w : {static_cast<Weapon*>(&slingshot_), static_cast<Weapon*>(&bbGun_),
+                      static_cast<Weapon*>(&spicyCurry_), static_cast<Weapon*>(&paperAirplane_)}) {
+        w->resetStats();
+    }
+    setJumpBonus(0.0f);
+    setSpeed(baseSpeed());
+    clearEffects();
+}
+
+Weapon* CoglingSling::weaponFor(uint8_t weaponTypeId) {
+    switch (weaponTypeId) {
+    case SlingshotId: return &slingshot_;
+    case BbGunId: return &bbGun_;
+    case SpicyCurryId: return &spicyCurry_;
+    case PaperAirplaneId: return &paperAirplane_;
+    default: return nullptr;
+    }
+}
+
+void CoglingSling::showSprite(Kestrum::DrawableSingle* sprite) {
+    Kestrum::Stage* stage = level() ? level()->stage() : nullptr;
+    if (!sprite || !stage) {
+        return;
+    }
+    stage->remove3D(static_cast<Kestrum::DrawableSingle*>(drawable()));
+    setDrawable(sprite);
+    stage->add3D(sprite);
+}
+
+bool CoglingSling::equipWeapon(uint8_t weaponTypeId) {
+    Weapon* next = weaponFor(weaponTypeId);
+    if (!next) {
+        return false;
+    }
+    showSprite(weaponTypeId == SpicyCurryId ? currySprite_.get() : bodySprite_.get());
+    Weapon* current = weapon();
+    if (next == current) {
+        return false;
+    }
+    // Upgrades carry over as far as the new weapon's limits allow.
+    const uint8_t upPower = static_cast<uint8_t>(current->power() - current->basePower());
+    const uint8_t upSpeed = static_cast<uint8_t>(current->speed() - current->baseSpeed());
+    const uint8_t upShots = static_cast<uint8_t>(current->shots() - current->baseShots());
+    const uint8_t downDelay = static_cast<uint8_t>(current->baseDelay() - current->delay());
+    next->resetStats();
+    next->setPower(static_cast<uint8_t>(std::min<int>(next->maxPower(), next->basePower() + upPower)));
+    next->setSpeed(static_cast<uint8_t>(std::min<int>(next->maxSpeed(), next->baseSpeed() + upSpeed)));
+    next->setShots(static_cast<uint8_t>(std::min<int>(next->maxShots(), next->baseShots() + upShots)));
+    next->setDelay(static_cast<uint8_t>(std::max<int>(next->minDelay(), next->baseDelay() - downDelay)));
+    setWeapon(next);
+    return true;
+}
+
+}  // namespace CoglingGame

@@ -1,0 +1,25 @@
+#pragma once
+// The lobby's weapon: paper planes; its limits are its base values, so no
+// upgrade changes it.
+
+#include "weapons/Weapon.h"
+
+namespace CoglingGame {
+
+class AirplaneArm : public Weapon {
+public:
+    AirplaneArm();
+
+    void fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 start, glm::vec3 direction) override;
+
+    uint8_t basePower() const override { return 255; }
+    uint8_t baseSpeed() const override { return 4; }
+    uint8_t baseShots() const override { return 1; }
+    uint8_t baseDelay() const override { return 60; }
+    uint8_t maxPower() const override { return 255; }
+    uint8_t maxSpeed() const override { return 4; }
+    uint8_t maxShots() const override { return 1; }
+    uint8_t minDelay() const override { return 60; }
+};
+
+}  // namespace CoglingGame

@@ -1,0 +1,73 @@
+#pragma once
+// The firing record a game element carries: its shots' current strength,
+// its class's base values and upgrade limits, and a cooldown. Only the
+// server fires; a client keeps its player's weapons to pace the fire button
+// and show upgrades.
+
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+namespace CoglingGame {
+
+class CoglingLevel;
+
+class Weapon {
+public:
+    virtual ~Weapon() = default;
+
+    // Creates the shots; the caller has checked canFire and its trigger.
+    virtual void fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 start, glm::vec3 direction) = 0;
+
+    virtual uint8_t basePower() const = 0;
+    virtual uint8_t baseSpeed() const = 0;
+    virtual uint8_t baseShots() const = 0;
+    virtual uint8_t baseDelay() const = 0;
+    virtual uint8_t maxPower() const = 0;
+    virtual uint8_t maxSpeed() const = 0;
+    virtual uint8_t maxShots() const = 0;
+    virtual uint8_t minDelay() const = 0;
+
+    const char* name() const { return name_; }
+    uint8_t power() const { return power_; }
+    uint8_t speed() const { return speed_; }
+    uint8_t shots() const { return shots_; }
+    uint8_t delay() const { return delay_; }
+    uint8_t equipTypeId() const { return equipTypeId_; }
+    uint8_t cooldown() const { return cooldown_; }
+
+    // Back to the class's base values; the cooldown is kept.
+    void resetStats();
+    bool canFire() const { return cooldown_ >= delay_; }
+    void tickCooldown();
+    void resetCooldown() { cooldown_ = 0; }
+
+    // Up to the class's limit (down to its minimum delay); a negative amount
+    // cannot wrap the byte.
+    void boostPower(int32_t amount);
+    void boostSpeed(int32_t amount);
+    void boostShots(int32_t amount);
+    void boostDelay(int32_t amount);
+
+    // For the carry-over between weapons and tests.
+    void setPower(uint8_t value) { power_ = value; }
+    void setSpeed(uint8_t value) { speed_ = value; }
+    void setShots(uint8_t value) { shots_ = value; }
+    void setDelay(uint8_t value) { delay_ = value; }
+
+protected:
+    Weapon(const char* name, uint8_t equipTypeId) : name_(name), equipTypeId_(equipTypeId) {}
+    // Each class's constructor calls this once its values are known.
+    void start();
+
+private:
+    const char* name_;
+    uint8_t power_ = 0;
+    uint8_t speed_ = 0;
+    uint8_t shots_ = 0;
+    uint8_t delay_ = 0;
+    uint8_t equipTypeId_;
+    uint8_t cooldown_ = 0;
+};
+
+}  // namespace CoglingGame
