@@ -60,51 +60,33 @@ CoglingGame::CoglingGame(int32_t port, int32_t playerCap) : CoglingGame(true, po
 CoglingGame::CoglingGame() : CoglingGame(false, 0, 1) {}
 
 CoglingGame::~CoglingGame() {
-    if (!isHeadless()) {
-        // Nothing stays on a stage that outlives it.
-        for (Kestrum::Level* level : {static_cast<Kestrum::Level*>(waitLevel_.get()),
-                                      static_cast<Kestrum::Level*>(fightLevel_.get())}) {
-            if (level && chatLog_) {
-                chatLog_->removeFromStage(level->stage());
-            }
-            if (level) {
-                for (Kestrum::Drawable2D* element : {static_cast<Kestrum::Drawable2D*>(statusText_.get()),
-                                                     static_cast<Kestrum::Drawable2D*>(gameOverText_.get()),
-                                                     static_cast<Kestrum::Drawable2D*>(gameOverBackground_.get()),
-                                                     static_cast<Kestrum::Drawable2D*>(debugText_.get()),
-                                                     static_cast<Kestrum::Drawable2D*>(coverBanner_.get())}) {
-                    level->stage()->remove2D(element);
-                }
-            }
-        }
-        if (clientInitLevel_) {
-            clientInitLevel_->stage()->remove2D(coverBanner_.get());
-        }
-        setStage(nullptr);
-    }
-    resources_.release();
+    // The levels go first: their stages hold the chat log and the screen
+    // elements, which must not be freed under them.
+    setStage(nullptr);
+    waitLevel_.reset();
+    fightLevel_.reset();
+    clientInitLevel_.reset();
+    waitLevel = nullptr;
+    fightLevel = nullptr;
+    clientInitLevel = nullptr;
+
     chatLog_.reset();
+    chatLog = nullptr;
     statusText_.reset();
     gameOverText_.reset();
     gameOverBackground_.reset();
     debugText_.reset();
     coverBanner_.reset();
+    statusText = nullptr;
+    gameOverText = nullptr;
+    gameOverBackground = nullptr;
+    debugText = nullptr;
+    coverBanner = nullptr;
     musicSource_.reset();
     effectsSource_.reset();
-    waitLevel_.reset();
-    fightLevel_.reset();
-    clientInitLevel_.reset();
-    for (auto** global : {&statusText, &gameOverText, &debugText}) {
-        *global = nullptr;
-    }
-    gameOverBackground = nullptr;
-    coverBanner = nullptr;
     musicSource = nullptr;
     effectsSource = nullptr;
-    chatLog = nullptr;
-    waitLevel = nullptr;
-    fightLevel = nullptr;
-    clientInitLevel = nullptr;
+    resources_.release();
     if (instance_ == this) {
         instance_ = nullptr;
     }

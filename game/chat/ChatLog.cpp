@@ -54,14 +54,6 @@ void ChatLog::addToStage(Kestrum::Stage* stage) {
     stage->add2D(inputText_.get());
 }
 
-void ChatLog::removeFromStage(Kestrum::Stage* stage) {
-    for (auto& line : lines_) {
-        stage->remove2D(line.get());
-    }
-    stage->remove2D(background_.get());
-    stage->remove2D(inputText_.get());
-}
-
 void ChatLog::putLine(const std::string& text, float r, float g, float b) {
     Kestrum::DrawableText& line = *lines_[static_cast<size_t>(ringIndex_)];
     line.setText(text);

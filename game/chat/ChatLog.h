@@ -28,7 +28,6 @@ public:
 
     // The lines, then the panel, then the input text.
     void addToStage(Kestrum::Stage* stage);
-    void removeFromStage(Kestrum::Stage* stage);
 
     void addMessage(const std::string& text, float r, float g, float b);
     void setOpen(bool open);
