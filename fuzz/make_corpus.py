@@ -118,6 +118,25 @@ def client_seeds():
     return {"own_player": own, "remote_player": remote, "thing": thing, "levels_and_text": levels}
 
 
+def game_server_seeds():
+    lobby = bytes([CONNECT, 1]) + server_packet(HELLO, 1, b"Ann") + bytes([TICK, TICK])
+    lobby += server_packet(TEXT, 1, b"\x00/me waves") + server_packet(TEXT, 1, b"\x00hello")
+    lobby += server_packet(EVENT, 1, bytes([0, 1])) + server_packet(EVENT, 0, bytes([0, 1])) + bytes([TICK] * 4)
+    lobby += server_packet(EVENT, 1, bytes([0, 0])) + bytes([DISCONNECT, 1, TICK])
+
+    walk = b""
+    for i, seq in enumerate(range(2, 40, 2)):
+        buttons = 0x0C if i % 4 == 0 else 0x02
+        walk += server_packet(STATE, 0, player_input(seq, buttons, aim=(20.0, 5.0))) + bytes([TICK, TICK])
+
+    forged = server_packet(EVENT, 0, bytes([3, 5, 0, 0, 0])) + server_packet(EVENT, 0, bytes([6, 0]))
+    forged += server_packet(OBJECT, 0, level_change(2)) + server_packet(HELLO, 0, b"again")
+    forged += bytes([CONNECT, 2]) + server_packet(TEXT, 2, b"\x00before hello") + server_packet(EVENT, 2, bytes([0, 1]))
+    forged += server_packet(HELLO, 2, b"Eve\x00tail") + bytes([DISCONNECT, 2, TICK])
+
+    return {"lobby_chat_ready": lobby, "walk_and_fire": walk, "forged_and_early": forged}
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -131,3 +150,4 @@ def write(target, seeds):
 if __name__ == "__main__":
     write("server_dispatch_fuzzer", server_seeds())
     write("client_dispatch_fuzzer", client_seeds())
+    write("game_server_fuzzer", game_server_seeds())

@@ -10,6 +10,10 @@ namespace {
 constexpr size_t ChatCapBase = 66;
 
 std::string upToNul(const char* data, size_t length) {
+    // An empty packet may come without any buffer at all.
+    if (length == 0) {
+        return std::string();
+    }
     const void* nul = std::memchr(data, '\0', length);
     return std::string(data, nul ? static_cast<size_t>(static_cast<const char*>(nul) - data) : length);
 }

@@ -9,7 +9,7 @@
 #include "levels/CoglingLevel.h"
 
 namespace Kestrum {
-class CollisionBox;
+struct CollisionBox;
 }
 
 namespace CoglingGame {

@@ -41,6 +41,8 @@ TEST(ChatText, NamesAndShownLinesStopAtTheirLimitOrTheFirstNul) {
     const unsigned char withNul[] = {'A', 'n', 'n', 0, 'X'};
     EXPECT_EQ(helloName(withNul, sizeof withNul), "Ann");
     EXPECT_EQ(helloName(withNul, 0), "");
+    EXPECT_EQ(helloName(nullptr, 0), "") << "an empty hello has no buffer";
+    EXPECT_EQ(shownTextLine(nullptr, 0), "");
 
     const std::string long200(200, 'y');
     EXPECT_EQ(shownTextLine(long200.data(), long200.size()), std::string(127, 'y'));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "net/ObjectMessages.h"
+#include "support/net/FakeEvents.h"
 
 namespace TestSupport {
 
@@ -36,19 +37,6 @@ void TestGame::update() {
     }
 }
 
-namespace {
-
-ENetEvent receiveEvent(ENetPeer* peer, uint8_t channel, const std::vector<uint8_t>& bytes) {
-    ENetEvent event{};
-    event.type = ENET_EVENT_TYPE_RECEIVE;
-    event.peer = peer;
-    event.channelID = channel;
-    event.packet = enet_packet_create(bytes.data(), bytes.size(), 0);
-    return event;
-}
-
-}  // namespace
-
 void TestGame::deliverToServer(ENetPeer* peer, uint8_t channel, const std::vector<uint8_t>& bytes) {
     handleServerEvent(receiveEvent(peer, channel, bytes));
 }
@@ -63,18 +51,13 @@ ENetPeer* TestGame::connectFakePeer(uint32_t slot) {
     if (!host() || slot >= host()->peerCount) {
         return nullptr;
     }
-    ENetEvent event{};
-    event.type = ENET_EVENT_TYPE_CONNECT;
-    event.peer = &host()->peers[slot];
-    handleServerEvent(event);
-    return event.peer;
+    ENetPeer* peer = &host()->peers[slot];
+    handleServerEvent(connectEvent(peer));
+    return peer;
 }
 
 void TestGame::disconnectFakePeer(ENetPeer* peer) {
-    ENetEvent event{};
-    event.type = ENET_EVENT_TYPE_DISCONNECT;
-    event.peer = peer;
-    handleServerEvent(event);
+    handleServerEvent(disconnectEvent(peer));
 }
 
 TestObject* TestGame::localTestPlayer() const {
