@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
-#include <unistd.h>
 
 #include "CoglingGame.h"
 #include "Globals.h"
@@ -24,6 +23,7 @@
 #include "render/DrawableSingle.h"
 #include "render/DrawableText.h"
 #include "support/ChildProcess.h"
+#include "support/WorkingDir.h"
 #include "weapons/Weapon.h"
 
 using namespace CoglingGame;
@@ -54,17 +54,10 @@ public:
 class ClientHandlers : public ::testing::Test {
 protected:
     void SetUp() override {
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_ = buffer;
-        ASSERT_EQ(chdir(TestSupport::makeRuntimeDir().c_str()), 0);
         game_ = std::make_unique<Client>();
         game_->init();
     }
-    void TearDown() override {
-        game_.reset();
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
-    }
+    void TearDown() override { game_.reset(); }
 
     void enter(Kestrum::Level* level) { game_->setCurrentLevel(level); }
     void ticks(int n) {
@@ -80,7 +73,7 @@ protected:
         Kestrum::Game::keyCallback(key, GLFW_RELEASE);
     }
 
-    std::string previous_;
+    TestSupport::WorkingDir dir_{TestSupport::makeRuntimeDir()};
     std::unique_ptr<Client> game_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <GL/glew.h>
 #include <AL/al.h>
-#include <unistd.h>
 
 #include "CoglingGame.h"
 #include "Globals.h"
@@ -18,6 +17,7 @@
 #include "render/SpritesetTiled.h"
 #include "support/ChildProcess.h"
 #include "support/Screenshot.h"
+#include "support/WorkingDir.h"
 
 using namespace CoglingGame;
 
@@ -25,15 +25,7 @@ namespace {
 
 class ClientStart : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_ = buffer;
-        ASSERT_EQ(chdir(TestSupport::makeRuntimeDir().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(chdir(previous_.c_str()), 0); }
-
-    std::string previous_;
+    TestSupport::WorkingDir dir_{TestSupport::makeRuntimeDir()};
 };
 
 }  // namespace
