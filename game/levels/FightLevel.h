@@ -15,7 +15,7 @@
 #include "net/LevelTransfer.h"
 
 namespace Kestrum {
-class CollisionBox;
+struct CollisionBox;
 class Drawable3D;
 class DrawableInterface;
 class DrawableTiled;

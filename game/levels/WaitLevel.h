@@ -12,9 +12,12 @@
 #include "levels/FightLevel.h"
 
 namespace Kestrum {
-class CollisionBox;
+struct CollisionBox;
+}
+
+namespace Kestrum {
 class Drawable3D;
-}  // namespace Kestrum
+}
 
 namespace CoglingGame {
 

@@ -24,6 +24,7 @@
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
 #include "support/ServerProcess.h"
+#include "support/WorkingDir.h"
 
 using namespace std::chrono_literals;
 using namespace CoglingGame;
@@ -66,17 +67,6 @@ private:
 
 class ConnectScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char buffer[4096];
-        ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-        previous_ = buffer;
-        ASSERT_EQ(chdir(TestSupport::makeRuntimeDir().c_str()), 0);
-    }
-    void TearDown() override {
-        game_.reset();
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
-    }
-
     void start(const char* dataFile = nullptr) {
         if (dataFile) {
             std::ofstream("data.txt") << dataFile;
@@ -135,9 +125,10 @@ protected:
     }
     static Kestrum::InputState& input() { return *Kestrum::Game::input(); }
 
+    // Left last, after the game has gone.
+    TestSupport::WorkingDir runtimeDir_{TestSupport::makeRuntimeDir()};
     std::unique_ptr<::CoglingGame::CoglingGame> game_;
     ClientInitLevel* screen_ = nullptr;
-    std::string previous_;
 };
 
 }  // namespace
