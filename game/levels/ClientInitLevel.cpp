@@ -67,7 +67,7 @@ ClientInitLevel::ClientInitLevel() : CoglingLevel(ClientInitLevelId, false) {
     prompt_->setText(NamePrompt);
     field_ = std::make_unique<Kestrum::DrawableText>(175.0f, 100.0f, 0.5f, 350.0f, 25.0f);
     field_->setColour(0.0f, 0.0f, 0.0f, 1.0f);
-    field_->setText(name_);
+    setField(name_);
 
     stage()->add3D(ground_.get());
     stage()->add3D(grass_.get());
@@ -103,7 +103,7 @@ void ClientInitLevel::activate() {
     prompt_->setVisible(true);
     field_->setVisible(true);
     prompt_->setText(NamePrompt);
-    field_->setText(name_);
+    setField(name_);
     nameDone_ = false;
     addressDone_ = false;
     portDone_ = false;
@@ -146,17 +146,15 @@ void ClientInitLevel::clientUpdate() {
         effectsSource->play(sys1Sound);
         confirmField();
     } else if (keys.isKeyDown(GLFW_KEY_DELETE)) {
-        field_->setText("");
+        setField("");
     } else if (keys.wasKeyPressed(GLFW_KEY_BACKSPACE)) {
-        std::string text = field_->text();
-        if (!text.empty()) {
-            text.pop_back();
-            field_->setText(text);
+        if (!fieldText_.empty()) {
+            setField(fieldText_.substr(0, fieldText_.size() - 1));
         }
     } else if (keys.isKeyDown(GLFW_KEY_LEFT_CONTROL) && keys.wasKeyPressed(GLFW_KEY_V)) {
         paste();
-    } else {
-        field_->appendText(keys.typedText());
+    } else if (!keys.typedText().empty()) {
+        setField(fieldText_ + keys.typedText());
     }
 }
 
@@ -168,11 +166,11 @@ void ClientInitLevel::stepBack() {
         showPortPrompt();
     } else if (addressDone_) {
         addressDone_ = false;
-        field_->setText(serverAddress_);
+        setField(serverAddress_);
         prompt_->setText(AddressPrompt);
     } else if (nameDone_) {
         nameDone_ = false;
-        field_->setText(name_);
+        setField(name_);
         prompt_->setText(NamePrompt);
     } else {
         Kestrum::Game::quit();
@@ -182,16 +180,16 @@ void ClientInitLevel::stepBack() {
 void ClientInitLevel::confirmField() {
     if (!nameDone_) {
         nameDone_ = true;
-        name_ = field_->text();
+        name_ = fieldText_;
         prompt_->setText(AddressPrompt);
-        field_->setText(serverAddress_);
+        setField(serverAddress_);
     } else if (!addressDone_) {
         addressDone_ = true;
-        serverAddress_ = field_->text();
+        serverAddress_ = fieldText_;
         prompt_->setText(PortPrompt);
-        field_->setText(port_);
+        setField(port_);
     } else {
-        port_ = field_->text();
+        port_ = fieldText_;
         startConnecting();
     }
 }
@@ -215,7 +213,7 @@ void ClientInitLevel::startConnecting() {
 
 void ClientInitLevel::showPortPrompt() {
     portDone_ = false;
-    field_->setText(port_);
+    setField(port_);
     prompt_->setText(PortPrompt);
     field_->setVisible(true);
 }
@@ -225,7 +223,13 @@ void ClientInitLevel::paste() {
     if (!window) {
         return;
     }
-    field_->appendText(pastedText(glfwGetClipboardString(window->handle())));
+    setField(fieldText_ + pastedText(glfwGetClipboardString(window->handle())));
+}
+
+void ClientInitLevel::setField(const std::string& text) {
+    fieldText_ = text;
+    // The box shows what fits of it; a full box cuts only its own copy.
+    field_->setText(fieldText_);
 }
 
 void ClientInitLevel::loadConnectData() {
@@ -253,7 +257,7 @@ std::string ClientInitLevel::promptText() const {
 }
 
 std::string ClientInitLevel::fieldText() const {
-    return field_->text();
+    return fieldText_;
 }
 
 bool ClientInitLevel::isFieldVisible() const {

@@ -42,7 +42,7 @@ public:
     void spawnCloud();
     void spawnInitialCloud();
 
-    // What the screen shows, for tests.
+    // The prompt, the field being edited and whether it shows; for tests.
     std::string promptText() const;
     std::string fieldText() const;
     bool isFieldVisible() const;
@@ -55,6 +55,7 @@ private:
     // Back to the port prompt, the typed port in the field.
     void showPortPrompt();
     void paste();
+    void setField(const std::string& text);
 
     std::unique_ptr<Kestrum::Spriteset2D> titleSheet_;
     std::unique_ptr<Kestrum::DrawableInterface> title_;
@@ -62,6 +63,8 @@ private:
     std::unique_ptr<Kestrum::DrawableTiled> ground_;
     std::unique_ptr<Kestrum::DrawableTiled> grass_;
     std::unique_ptr<Kestrum::DrawableText> field_;
+    // What the field holds: its text box shows only what fits.
+    std::string fieldText_;
     std::string serverAddress_;
     std::string port_;
     std::string name_;

@@ -13,7 +13,7 @@
 #include "world/Level.h"
 
 namespace Kestrum {
-class CollisionBox;
+struct CollisionBox;
 class CollisionGrid;
 class DrawableSingle;
 }  // namespace Kestrum

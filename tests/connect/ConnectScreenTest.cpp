@@ -171,6 +171,21 @@ TEST_F(ConnectScreen, APortOutside1To65535KeepsThePortPrompt) {
     }
 }
 
+TEST_F(ConnectScreen, AnAddressLongerThanTheFieldShowsIsKeptWhole) {
+    start();
+    type("Ann");
+    press(GLFW_KEY_ENTER);
+    const std::string address = "a-rather-long-server-name.example.org";
+    type(address);
+    // Drawing lays the field out; its box holds about fifteen characters.
+    game_->prepareFrame();
+    game_->stage()->render(true, true);
+    press(GLFW_KEY_ENTER);
+    EXPECT_EQ(screen_->serverAddress(), address);
+    press(GLFW_KEY_ESCAPE);
+    expectScreen("Enter IP:", address);
+}
+
 TEST_F(ConnectScreen, AnAddressThatDoesNotResolveReturnsToThePortPrompt) {
     start();
     enter("", "9876");
