@@ -33,7 +33,6 @@ public:
     // The typed player name; the hello and the chat cap read it.
     std::string& name() { return name_; }
     const std::string& serverAddress() const { return serverAddress_; }
-    const std::string& port() const { return port_; }
 
     void loadConnectData();
     void saveConnectData() const;

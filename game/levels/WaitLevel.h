@@ -37,9 +37,6 @@ public:
     // the current wave.
     void sendPlayersToFight();
 
-    // Client: the room's fifteen decoration drawables, in the order made.
-    const std::vector<std::unique_ptr<Kestrum::Drawable3D>>& decoration() const { return decoration_; }
-
 private:
     void buildDecoration();
     // Connected players who said hello, and how many of them are ready.
@@ -51,6 +48,7 @@ private:
 
     // Floor, left wall, right wall, ceiling.
     std::array<std::unique_ptr<Kestrum::CollisionBox>, 4> roomBoxes_;
+    // Client: the room's fifteen decoration drawables, in the order made.
     std::vector<std::unique_ptr<Kestrum::Drawable3D>> decoration_;
 };
 
