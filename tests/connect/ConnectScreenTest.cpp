@@ -252,12 +252,12 @@ TEST_F(ConnectScreen, CtrlVPastesWithoutControlCharactersAndDelClearsWhileHeld) 
         }
         return false;
     };
-    ASSERT_TRUE(driver.keyDown("ctrl"));
+    ASSERT_TRUE(driver.keyDown("Control_L"));
     ASSERT_TRUE(pollUntil([] { return input().isKeyDown(GLFW_KEY_LEFT_CONTROL); }));
     ASSERT_TRUE(driver.key("v"));
     ASSERT_TRUE(pollUntil([] { return input().wasKeyPressed(GLFW_KEY_V); }));
     game_->update();
-    ASSERT_TRUE(driver.keyUp("ctrl"));
+    ASSERT_TRUE(driver.keyUp("Control_L"));
     ASSERT_TRUE(pollUntil([] { return !input().isKeyDown(GLFW_KEY_LEFT_CONTROL); }));
     // The V of the chord is not typed.
     EXPECT_EQ(screen_->fieldText(), "ab1234\xE9");

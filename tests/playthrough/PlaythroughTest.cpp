@@ -22,6 +22,9 @@ namespace {
 constexpr int TextBandLow = 95;
 constexpr int TextBandHigh = 180;
 constexpr auto Settled = 300ms;
+// How long the client may take to show what it was sent: a moment normally,
+// much longer on a machine busy with other tests' windows.
+constexpr auto Patience = 40s;
 
 bool near(const uint8_t* pixel, int r, int g, int b, int tolerance = 10) {
     return std::abs(pixel[0] - r) <= tolerance && std::abs(pixel[1] - g) <= tolerance &&
@@ -68,21 +71,30 @@ std::vector<bool> textOf(const Screenshot& shot) {
 
 // Waits until the prompt or field shows something else than before and has
 // not changed for a while: the client has taken every event sent so far.
+// On a time-out the last picture is kept for a look.
 bool textSettled(ClientDriver& driver, std::vector<bool>& text) {
     const std::vector<bool> before = text;
     auto since = std::chrono::steady_clock::now();
-    return driver.waitFor(
+    int changes = 0;
+    Screenshot last;
+    const bool settled = driver.waitFor(
         [&](const Screenshot& shot) {
             std::vector<bool> now = textOf(shot);
             const auto at = std::chrono::steady_clock::now();
             if (now != text) {
                 text = std::move(now);
                 since = at;
+                ++changes;
                 return false;
             }
             return text != before && at - since >= Settled;
         },
-        15s);
+        Patience, &last);
+    if (!settled) {
+        ADD_FAILURE() << "the text changed " << changes << " times";
+        TestSupport::saveArtefact(last, "playthrough-unsettled.png");
+    }
+    return settled;
 }
 
 }  // namespace
@@ -95,7 +107,7 @@ TEST(Playthrough, TypeTheFieldsReachTheLobbyAndEnterTheArenaWithF4) {
     const std::string dir = TestSupport::makeRuntimeDir();
     TestSupport::ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, TestSupport::clientEnvironment());
     ClientDriver driver(client.pid());
-    ASSERT_TRUE(driver.attach(20s)) << client.output();
+    ASSERT_TRUE(driver.attach(Patience)) << client.output();
 
     // The connect screen, once the cover has slid off and the prompt shows.
     Screenshot shot;
@@ -104,7 +116,7 @@ TEST(Playthrough, TypeTheFieldsReachTheLobbyAndEnterTheArenaWithF4) {
             const auto text = textOf(s);
             return !isBlack(topLeft(s)) && std::count(text.begin(), text.end(), true) > 0;
         },
-        20s, &shot))
+        Patience, &shot))
         << client.output();
     std::vector<bool> text = textOf(shot);
 
@@ -125,7 +137,7 @@ TEST(Playthrough, TypeTheFieldsReachTheLobbyAndEnterTheArenaWithF4) {
         }
     }
 
-    ASSERT_TRUE(driver.waitFor(isLobby, 20s, &shot)) << server.process().output() << client.output();
+    ASSERT_TRUE(driver.waitFor(isLobby, Patience, &shot)) << server.process().output() << client.output();
     EXPECT_TRUE(server.process().waitForOutput("Name: Tester\n", 5s)) << server.process().output();
     EXPECT_EQ(TestSupport::readFile(dir + "/data.txt"), "Tester\n127.0.0.1\n" + port);
     // Time for the player to land on the floor in the picture.
@@ -133,7 +145,7 @@ TEST(Playthrough, TypeTheFieldsReachTheLobbyAndEnterTheArenaWithF4) {
     EXPECT_TRUE(TestSupport::saveArtefact(driver.screenshot(), "playthrough-lobby.png"));
 
     ASSERT_TRUE(driver.key("F4"));
-    ASSERT_TRUE(driver.waitFor(isSky, 20s, &shot)) << server.process().output() << client.output();
+    ASSERT_TRUE(driver.waitFor(isSky, Patience, &shot)) << server.process().output() << client.output();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(TestSupport::saveArtefact(driver.screenshot(), "playthrough-arena.png"));
 
@@ -148,8 +160,8 @@ TEST(Playthrough, EscapeAtTheNamePromptEndsTheProgram) {
     const std::string dir = TestSupport::makeRuntimeDir();
     TestSupport::ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, TestSupport::clientEnvironment());
     ClientDriver driver(client.pid());
-    ASSERT_TRUE(driver.attach(20s)) << client.output();
-    ASSERT_TRUE(driver.waitFor([](const Screenshot& s) { return !isBlack(topLeft(s)); }, 20s));
+    ASSERT_TRUE(driver.attach(Patience)) << client.output();
+    ASSERT_TRUE(driver.waitFor([](const Screenshot& s) { return !isBlack(topLeft(s)); }, Patience));
     ASSERT_TRUE(driver.key("Escape"));
     EXPECT_EQ(client.waitForExit(20s), 0) << client.output();
     // Nothing was confirmed, so nothing was remembered.

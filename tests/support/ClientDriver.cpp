@@ -1,21 +1,20 @@
 #include "support/ClientDriver.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
+#include <X11/keysym.h>
 
 #include <thread>
 
-#include "support/ChildProcess.h"
 #include "support/X11Windows.h"
 
 namespace TestSupport {
 
 namespace {
 
-constexpr const char* Xdotool = "/usr/bin/xdotool";
-// 40 ms: between two and three ticks of the client's 60 per second.
-constexpr const char* TypingDelayMs = "40";
-constexpr auto ToolTimeout = std::chrono::seconds(20);
+// Between two and three ticks of the client's 60 per second.
+constexpr auto TypingPause = std::chrono::milliseconds(40);
 constexpr auto PicturePause = std::chrono::milliseconds(30);
 
 // Other tests' windows come and go on the same display.
@@ -33,6 +32,16 @@ uint8_t channel(unsigned long pixel, unsigned long mask) {
     }
     const unsigned long max = mask >> shift;
     return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
+}
+
+unsigned modifierMask(unsigned long keysym) {
+    switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R: return ShiftMask;
+    case XK_Control_L:
+    case XK_Control_R: return ControlMask;
+    default: return 0;
+    }
 }
 
 }  // namespace
@@ -66,28 +75,74 @@ bool ClientDriver::attach(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool ClientDriver::xdotool(const std::vector<std::string>& arguments) {
-    if (!window_) {
+ClientDriver::Stroke ClientDriver::strokeOf(unsigned long keysym) const {
+    Stroke stroke;
+    if (!display_ || keysym == NoSymbol) {
+        return stroke;
+    }
+    const KeyCode keycode = XKeysymToKeycode(display_, keysym);
+    if (keycode == 0) {
+        return stroke;
+    }
+    stroke.keycode = keycode;
+    // Upper case and most punctuation sit on the shifted level.
+    if (XkbKeycodeToKeysym(display_, keycode, 0, 0) != keysym &&
+        XkbKeycodeToKeysym(display_, keycode, 0, 1) == keysym) {
+        stroke.state = ShiftMask;
+    }
+    return stroke;
+}
+
+bool ClientDriver::send(const Stroke& stroke, bool press) {
+    if (!window_ || stroke.keycode == 0) {
         return false;
     }
-    ChildProcess tool(Xdotool, arguments, ".");
-    return tool.started() && tool.waitForExit(ToolTimeout) == 0;
+    XKeyEvent event{};
+    event.type = press ? KeyPress : KeyRelease;
+    event.display = display_;
+    event.window = window_;
+    event.root = DefaultRootWindow(display_);
+    event.subwindow = None;
+    event.time = CurrentTime;
+    event.x = event.y = event.x_root = event.y_root = 1;
+    event.same_screen = True;
+    event.state = stroke.state | held_;
+    event.keycode = stroke.keycode;
+    XEvent wrapped;
+    wrapped.xkey = event;
+    const Status sent = XSendEvent(display_, window_, True, press ? KeyPressMask : KeyReleaseMask, &wrapped);
+    XSync(display_, False);
+    return sent != 0;
 }
 
 bool ClientDriver::key(const std::string& keysym) {
-    return xdotool({"key", "--window", std::to_string(window_), keysym});
+    const Stroke stroke = strokeOf(XStringToKeysym(keysym.c_str()));
+    return send(stroke, true) && send(stroke, false);
 }
 
 bool ClientDriver::keyDown(const std::string& keysym) {
-    return xdotool({"keydown", "--window", std::to_string(window_), keysym});
+    const unsigned long symbol = XStringToKeysym(keysym.c_str());
+    const bool sent = send(strokeOf(symbol), true);
+    held_ |= modifierMask(symbol);
+    return sent;
 }
 
 bool ClientDriver::keyUp(const std::string& keysym) {
-    return xdotool({"keyup", "--window", std::to_string(window_), keysym});
+    const unsigned long symbol = XStringToKeysym(keysym.c_str());
+    held_ &= ~modifierMask(symbol);
+    return send(strokeOf(symbol), false);
 }
 
 bool ClientDriver::type(const std::string& text) {
-    return xdotool({"type", "--window", std::to_string(window_), "--delay", TypingDelayMs, text});
+    for (char c : text) {
+        // Latin-1 keysyms are the characters' own codes.
+        const Stroke stroke = strokeOf(static_cast<unsigned char>(c));
+        if (!send(stroke, true) || !send(stroke, false)) {
+            return false;
+        }
+        std::this_thread::sleep_for(TypingPause);
+    }
+    return true;
 }
 
 Screenshot ClientDriver::screenshot() {
