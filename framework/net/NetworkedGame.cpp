@@ -241,9 +241,22 @@ bool NetworkedGame::connect(const std::string& serverName, uint16_t port) {
         reportFatal("An error occurred while trying to enable network compression.\n", FatalClientConnect);
     }
     host_->maximumPacketSize = MaxPacketSize;
+    attemptFailed_ = false;
     startAttempt();
     enet_host_flush(host_);
     return true;
+}
+
+void NetworkedGame::disconnect() {
+    if (role_ == NetworkRole::Server) {
+        return;
+    }
+    if (serverPeer_) {
+        enet_peer_disconnect_now(serverPeer_, 0);
+    }
+    destroyHost();
+    connected_ = false;
+    attemptFailed_ = false;
 }
 
 void NetworkedGame::startAttempt() {
@@ -277,6 +290,7 @@ bool NetworkedGame::pollConnection() {
         enet_host_flush(host_);
     } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
         // Refused or timed out: try again on the same host.
+        attemptFailed_ = true;
         startAttempt();
     } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
         enet_packet_destroy(event.packet);

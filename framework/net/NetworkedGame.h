@@ -48,6 +48,13 @@ public:
     bool connect(const std::string& serverName, uint16_t port);
     // Once per tick after connect; retries a failed attempt without limit.
     bool pollConnection();
+    // An attempt was refused or timed out since connect (the retry is
+    // already under way): the caller may give up with disconnect.
+    bool attemptFailed() const { return attemptFailed_; }
+    // Client: abandons the connection or the attempt under way. The server
+    // is told at once when it knows the peer; the host goes, so no attempt
+    // goes on in the background. onDisconnected is not called.
+    void disconnect();
     void setCurrentLevel(Level* level);
 
     // --- Levels (owned by the game) ----------------------------------------
@@ -168,6 +175,7 @@ private:
     Level* currentLevel_ = nullptr;
     uint32_t ownPeerId_ = 0;
     bool connected_ = false;
+    bool attemptFailed_ = false;
     uint32_t bytesSent_ = 0;
     uint32_t bytesReceived_ = 0;
     uint32_t bytesSentPerSecond_ = 0;

@@ -1,14 +1,26 @@
 #pragma once
 // The level in which the waves are fought: the top of the airship with its
 // main platform, four ledges placed by the match's arena layout, steps,
-// blocks and the hull. One per program.
+// blocks and the hull. One per program. In the client it also shows the sky
+// with its per-wave tint, the clouds rushing past and the wave banner.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "levels/CoglingLevel.h"
 #include "net/LevelTransfer.h"
+
+namespace Kestrum {
+struct CollisionBox;
+class Drawable3D;
+class DrawableInterface;
+class DrawableTiled;
+class Spriteset2D;
+}  // namespace Kestrum
 
 namespace CoglingGame {
 
@@ -19,15 +31,25 @@ using ArenaLayout = Kestrum::LevelLayout;
 
 class FightLevel : public CoglingLevel {
 public:
+    static constexpr size_t PlatformBoxCount = 11;
+    static constexpr float MainPlatformX = 14.2578125f;
+    static constexpr float MainPlatformY = 3.5f;
+    static constexpr float MainPlatformWidth = 5.0f;
+    static constexpr float MainPlatformHeight = 1.0f;
+
     explicit FightLevel(bool headless);
     ~FightLevel() override;
 
     glm::vec3 spawnPoint(int32_t spawnIndex) override;
 
-    // Places the ledges of a layout; both sides, from the lobby's draw and
-    // from the level change.
+    // Rebuilds the eleven boxes (and in the client the ledge drawables) for
+    // a layout; both sides, from the lobby's draw and from the level change.
     void configure(const ArenaLayout& layout);
     const ArenaLayout& arenaLayout() const { return arenaLayout_; }
+    // What configure builds from a layout: values that are not finite read
+    // as 0, every x lies within the level and no ledge reaches past its
+    // right edge (nor has a negative width).
+    static ArenaLayout clampedLayout(const ArenaLayout& layout);
 
     // Client: what the wave events tell.
     void onWaveStart(int32_t wave);
@@ -43,12 +65,46 @@ public:
     void removeDeadPlayer(Player* player);
     const std::vector<Player*>& deadPlayers() const { return deadPlayers_; }
 
+    // Where air enemies appear and the stretch walkers patrol.
+    const std::vector<glm::vec2>& airSpawnPoints() const { return airSpawnPoints_; }
+    float walkerMinX() const { return walkerMinX_; }
+    float walkerMaxX() const { return walkerMaxX_; }
+
+    // Client, every tick: clouds and the banner.
+    void updateLevelHud() override;
+    void spawnCloud();
+    void resetSky();
+    const std::array<float, 4>& skyColour() const { return skyColour_; }
+    const Kestrum::DrawableInterface* waveBanner() const { return waveBanner_.get(); }
+
 private:
+    void buildBoxes(const ArenaLayout& layout, float blockLedgeInset);
+    void buildDecoration();
+    void rebuildPlatformDrawables();
+    void applySky();
+
+    std::unique_ptr<Kestrum::DrawableInterface> waveBanner_;
     ArenaLayout arenaLayout_{};
+    std::unique_ptr<Kestrum::Spriteset2D> completeSheet_;
+    std::vector<glm::vec2> airSpawnPoints_;
+    float walkerMinX_ = 0.0f;
+    float walkerMaxX_ = 0.0f;
+    std::vector<Player*> deadPlayers_;
+    // Boxes 0 to 10: platform, ledges 1 to 4, steps, block, block ledge, hull.
+    std::array<std::unique_ptr<Kestrum::CollisionBox>, PlatformBoxCount> platformBoxes_;
+    // Fixed decoration: upper strip, lower block, block tile, top strip and
+    // the white panel.
+    std::vector<std::unique_ptr<Kestrum::Drawable3D>> decoration_;
+    // Ledges 1 to 4, steps 5 to 7, the block ledge; none before the first
+    // configure.
+    std::array<std::unique_ptr<Kestrum::DrawableTiled>, 8> platformDrawables_;
+    std::array<float, 4> skyColour_{};
+    int32_t cloudTicks_ = 0;
+    int32_t cloudInterval_ = 15;
+
+    // The wave state the director keeps (server) and the events tell (client).
     int32_t wave_ = 0;
     bool betweenWaves_ = true;
-    std::vector<Player*> deadPlayers_;
-    float bannerX_ = 0.0f;
 };
 
 }  // namespace CoglingGame

@@ -147,6 +147,8 @@ TEST(GameServer, DepartureTellsTheOthersAndLowersTheReadyCount) {
 TEST(GameServer, WhatOnlyTheServerMaySendChangesNothing) {
     GameLoopback net;
     RawClient& ann = net.join("Ann");
+    // Bob never gets ready, so the lobby starts no match whatever Ann sends.
+    net.join("Bob");
     net.idle(10);
     ann.received.clear();
 
@@ -168,7 +170,7 @@ TEST(GameServer, WhatOnlyTheServerMaySendChangesNothing) {
 
     EXPECT_FALSE(net.server.isGameRunning());
     EXPECT_EQ(::CoglingGame::CoglingGame::airshipHealth(), 100u);
-    EXPECT_EQ(playerObjects(), 1u);
+    EXPECT_EQ(playerObjects(), 2u);
     EXPECT_EQ(Kestrum::NetworkedGame::peerRecord(waitLevel->findPeer(ann.peerId()))->name, "Ann");
     EXPECT_TRUE(ann.isConnected());
     // The 5-byte toggle did count: it says "ready" in byte 1.
@@ -229,6 +231,8 @@ TEST(GameServer, AirshipHealthSaturatesAndIsBroadcast) {
 TEST(GameServer, ReturnToLobbyClearsReadiness) {
     GameLoopback net;
     RawClient& ann = net.join("Ann");
+    // Not ready: Ann stays in the lobby.
+    net.join("Bob");
     net.send(ann, EventChannel, encodeReadyToggle(true));
     net.server.damageAirship(30);
     net.server.returnToLobby();

@@ -87,6 +87,10 @@ bool waitForWindow(int pid, std::chrono::milliseconds timeout) {
     return false;
 }
 
+unsigned long windowOf(int pid) {
+    return withDisplay([&](Display* d) { return static_cast<unsigned long>(findByPid(d, DefaultRootWindow(d), pid)); });
+}
+
 bool requestWindowClose(int pid) {
     return withDisplay([&](Display* d) {
         const Window window = findByPid(d, DefaultRootWindow(d), pid);

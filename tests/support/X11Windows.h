@@ -9,6 +9,8 @@
 namespace TestSupport {
 
 bool waitForWindow(int pid, std::chrono::milliseconds timeout);
+// The X id of the process's window, or 0.
+unsigned long windowOf(int pid);
 bool requestWindowClose(int pid);
 // Size of the process's window, or (-1, -1).
 std::pair<int, int> windowSize(int pid);

@@ -1,0 +1,31 @@
+#pragma once
+// A real brindlemoor-server child process listening on a free UDP port, for
+// tests that drive the real programs. The port is probed, then handed to the
+// server; should another process take it in between, the next port is tried.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "support/ChildProcess.h"
+
+namespace TestSupport {
+
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& workingDir, int playerCap = 12);
+
+    // The server printed its port: its host is up.
+    bool isListening() const { return port_ != 0; }
+    uint16_t port() const { return port_; }
+    ChildProcess& process() { return *process_; }
+
+private:
+    std::unique_ptr<ChildProcess> process_;
+    uint16_t port_ = 0;
+};
+
+// A UDP port that was free a moment ago, or 0.
+uint16_t freeUdpPort();
+
+}  // namespace TestSupport
