@@ -62,9 +62,13 @@ void CoglingSling::onEnterLevel(Kestrum::Level* level) {
     gameLevel->playerGrid()->add(&collisionBox_);
     equipWeapon(level->id() == static_cast<uint32_t>(WaitLevelId) ? PaperAirplaneId : SlingshotId);
     onKilled(0);
+    // A client builds every arrival afresh at full health; so does the
+    // server, lest a fall to death in the lobby carry into the match.
+    heal(maxHitPoints());
 }
 
 void CoglingSling::onLeaveLevel(Kestrum::Level* level) {
+    Player::onLeaveLevel(level);
     if (Kestrum::Stage* stage = level->stage()) {
         stage->remove3D(bodySprite_.get());
         stage->remove3D(currySprite_.get());
