@@ -2,11 +2,11 @@
 // The lobby's paper plane: it glides, slowly losing height down to a floor
 // that depends on how steeply it was thrown.
 
-#include "shots/Shot.h"
+#include "shots/PlayerShot.h"
 
 namespace CoglingGame {
 
-class AirplaneShot : public Shot {
+class AirplaneShot : public PlayerShot {
 public:
     static constexpr uint8_t TypeId = 3;
     static constexpr float Size = 0.03125f;
@@ -15,7 +15,6 @@ public:
                  glm::vec3 velocity);
 
     uint8_t typeId() const override { return TypeId; }
-    void localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void simulate(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
 

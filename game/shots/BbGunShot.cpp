@@ -13,7 +13,7 @@ constexpr float SpriteScale = 0.75f;
 
 BbGunShot::BbGunShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                      glm::vec3 position, glm::vec3 velocity)
-    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
+    : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
     if (Kestrum::Game::instance()->isHeadless()) {
         return;
     }
@@ -22,20 +22,6 @@ BbGunShot::BbGunShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* 
     pellet->setPivot(pellet->width() / 2.0f, pellet->height() / 2.0f);
     pellet->scale(SpriteScale, SpriteScale);
     setSprite(std::move(pellet));
-}
-
-void BbGunShot::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
-    if (!isDead()) {
-        hitEnemies(position);
-    }
-}
-
-void BbGunShot::simulate(Kestrum::StateRecord&, glm::vec3& position, glm::vec3& velocity) {
-    advance(position, velocity);
-}
-
-void BbGunShot::clientStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
-    placeSprite(position, false);
 }
 
 }  // namespace CoglingGame

@@ -21,13 +21,16 @@ constexpr float Spin = 0.1f;
 Bomb::Bomb(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage, glm::vec3 position,
            glm::vec3 velocity)
     : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
-    if (Kestrum::Game::instance()->isHeadless()) {
-        return;
+    if (!Kestrum::Game::instance()->isHeadless()) {
+        setSprite(makeSprite(position, DepthOffset));
     }
+}
+
+std::unique_ptr<Kestrum::Drawable3D> Bomb::makeSprite(glm::vec3 position, float depthOffset) {
     auto bomb = std::make_unique<Kestrum::DrawableTiled>(ammo4Sheet, 1.0f, 1.0f, position.x, position.y, position.z);
     bomb->setPivot(Pivot, Pivot);
-    bomb->setDepthOffset(DepthOffset);
-    setSprite(std::move(bomb));
+    bomb->setDepthOffset(depthOffset);
+    return bomb;
 }
 
 void Bomb::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {

@@ -15,6 +15,9 @@ public:
        glm::vec3 velocity);
 
     uint8_t typeId() const override { return TypeId; }
+
+    // Client: the bomb of both bomb classes, spinning about its centre.
+    static std::unique_ptr<Kestrum::Drawable3D> makeSprite(glm::vec3 position, float depthOffset);
     void localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void simulate(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;

@@ -2,16 +2,14 @@
 
 #include <cmath>
 
-#include "Resources.h"
 #include "core/Game.h"
-#include "render/DrawableTiled.h"
-#include "render/SpritesetTiled.h"
+#include "render/Drawable3D.h"
+#include "shots/Bomb.h"
 
 namespace CoglingGame {
 
 namespace {
 constexpr float PlayPlane = -1.0f;
-constexpr float Pivot = 0.03125f;
 constexpr float DepthOffset = 1.0f;
 constexpr float Spin = 0.1f;
 }  // namespace
@@ -19,13 +17,9 @@ constexpr float Spin = 0.1f;
 BombLaunched::BombLaunched(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                            glm::vec3 position, glm::vec3 velocity)
     : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
-    if (Kestrum::Game::instance()->isHeadless()) {
-        return;
+    if (!Kestrum::Game::instance()->isHeadless()) {
+        setSprite(Bomb::makeSprite(position, DepthOffset));
     }
-    auto bomb = std::make_unique<Kestrum::DrawableTiled>(ammo4Sheet, 1.0f, 1.0f, position.x, position.y, position.z);
-    bomb->setPivot(Pivot, Pivot);
-    bomb->setDepthOffset(DepthOffset);
-    setSprite(std::move(bomb));
 }
 
 void BombLaunched::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3& velocity) {

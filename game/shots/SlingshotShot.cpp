@@ -9,24 +9,10 @@ namespace CoglingGame {
 
 SlingshotShot::SlingshotShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                              glm::vec3 position, glm::vec3 velocity)
-    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
+    : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
     if (!Kestrum::Game::instance()->isHeadless()) {
         setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo1Sheet, 0.0f, 0.0f, position.z));
     }
-}
-
-void SlingshotShot::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
-    if (!isDead()) {
-        hitEnemies(position);
-    }
-}
-
-void SlingshotShot::simulate(Kestrum::StateRecord&, glm::vec3& position, glm::vec3& velocity) {
-    advance(position, velocity);
-}
-
-void SlingshotShot::clientStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
-    placeSprite(position, false);
 }
 
 }  // namespace CoglingGame

@@ -9,13 +9,13 @@ namespace CoglingGame {
 
 SpicyCurryShot::SpicyCurryShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                                glm::vec3 position, glm::vec3 velocity, int32_t lifetime)
-    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, false), lifetime_(lifetime) {
+    : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, false), lifetime_(lifetime) {
     if (!Kestrum::Game::instance()->isHeadless()) {
         setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo6Sheet, 0.0f, 0.0f, position.z));
     }
 }
 
-void SpicyCurryShot::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
+void SpicyCurryShot::localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) {
     if (isDead()) {
         return;
     }
@@ -26,15 +26,7 @@ void SpicyCurryShot::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::
         return;
     }
     --lifetime_;
-    hitEnemies(position);
-}
-
-void SpicyCurryShot::simulate(Kestrum::StateRecord&, glm::vec3& position, glm::vec3& velocity) {
-    advance(position, velocity);
-}
-
-void SpicyCurryShot::clientStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
-    placeSprite(position, false);
+    PlayerShot::localStep(record, position, velocity);
 }
 
 }  // namespace CoglingGame

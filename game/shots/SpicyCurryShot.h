@@ -3,11 +3,11 @@
 // never end it themselves (their lifetime is unbounded); the server's
 // removal does.
 
-#include "shots/Shot.h"
+#include "shots/PlayerShot.h"
 
 namespace CoglingGame {
 
-class SpicyCurryShot : public Shot {
+class SpicyCurryShot : public PlayerShot {
 public:
     static constexpr uint8_t TypeId = 27;
     static constexpr float Size = 0.0625f;
@@ -18,8 +18,6 @@ public:
 
     uint8_t typeId() const override { return TypeId; }
     void localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
-    void simulate(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
-    void clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
 
     int32_t lifetime() const { return lifetime_; }
 

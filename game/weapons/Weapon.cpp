@@ -102,4 +102,16 @@ void Weapon::fireFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm:
     }
 }
 
+void Weapon::fireAimedFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction,
+                          float offset, float theta) {
+    glm::vec3 unit;
+    if (!unitOf(direction, unit)) {
+        return;
+    }
+    resetCooldown();
+    const glm::vec3 velocity = unit * static_cast<float>(speed_) / 256.0f;
+    creditShots(ownerId, level, std::min(shots_, maxShots()));
+    fireFan(make, ownerId, level, startPoint(at, offset), velocity, theta);
+}
+
 }  // namespace CoglingGame

@@ -83,6 +83,10 @@ protected:
     // three or (any other count) five shots.
     void fireFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 start, glm::vec3 velocity,
                  float theta) const;
+    // The players' fans: along the aim at the weapon's speed, each shot
+    // counted for the shooter up to the class's most shots.
+    void fireAimedFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction,
+                      float offset, float theta);
 
 private:
     const char* name_;

@@ -149,15 +149,6 @@ int runServer() {
     return 0;
 }
 
-uint16_t portFrom(ChildProcess& server) {
-    if (!server.waitForOutput("\n", 10000ms)) {
-        return 0;
-    }
-    const std::string& out = server.output();
-    const size_t at = out.find("port ");
-    return at == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(out.c_str() + at + 5));
-}
-
 std::vector<Tick> parse(const std::string& text) {
     std::vector<Tick> ticks;
     std::istringstream in(text);
@@ -252,7 +243,7 @@ ClientRun runClient(ChildProcess& server, uint16_t port) {
 TEST(PlayerPrediction, TheServerMatchesThePredictionTickByTickAndAPushIsReconciled) {
     ChildProcess server(runServer);
     ASSERT_TRUE(server.started());
-    const uint16_t port = portFrom(server);
+    const uint16_t port = TestSupport::portInOutput(server, 10000ms);
     ASSERT_NE(port, 0) << server.output();
 
     char previous[4096];
