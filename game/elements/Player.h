@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
@@ -90,7 +91,6 @@ public:
     float jumpBonus() const { return jumpBonus_; }
     bool isAirborne() const { return movement_.airborne; }
     int32_t hurtFlash() const { return hurtFlash_; }
-    const MovementState& movementState() const { return movement_; }
     // Reconciliations replayed by the owning client so far.
     uint32_t replays() const { return replays_; }
 
@@ -103,6 +103,8 @@ protected:
     Kestrum::DrawableSingle* sprite() const;
     void setJumpBonus(float n) { jumpBonus_ = n; }
     void setSpeed(float n) { speed_ = n; }
+
+    std::string effects_;
 
 private:
     // The movement's own state after a recorded tick, kept beside the state
@@ -117,8 +119,6 @@ private:
     void animate(uint8_t buttons);
     void showDead(const glm::vec3& position);
 
-protected:
-    std::string effects_;
     MovementState movement_;
     float speed_;
     float baseSpeed_;
@@ -128,8 +128,6 @@ protected:
     bool animForward_ = true;
     int32_t hurtFlash_ = 0;
     ENetPeer* peer_;
-
-private:
     ControlReader controlReader_;
     std::array<MovementSnapshot, Kestrum::StateHistory::Size> snapshots_{};
     // The history head the next simulated tick is recorded after; any other
