@@ -5,7 +5,8 @@
 // belong to 12 bare clients over loopback and every shot is announced to
 // all of them; without, the same inputs go straight into the players and
 // nothing is sent, which leaves the game's own stepping. Reported per tick:
-// the server's CPU time for its whole network step, and the live shots.
+// the server's CPU time for its whole network step, the live shots and the
+// bytes sent.
 // The clients' work is not timed. No enemies yet: the wave director's are
 // not part of this load.
 
@@ -103,12 +104,17 @@ public:
         const double start = threadCpuSeconds();
         server_.update();
         const double spent = threadCpuSeconds() - start;
+        // Driven tick by tick, the counter holds this tick's bytes.
+        bytesSent_ += Kestrum::NetworkedGame::bytesSent();
         ++ticks_;
         for (auto& client : clients_) {
             client->service();
         }
         return spent;
     }
+
+    uint64_t bytesSent() const { return bytesSent_; }
+    void resetBytes() { bytesSent_ = 0; }
 
     size_t liveShots() const {
         size_t n = 0;
@@ -187,11 +193,13 @@ private:
     Kestrum::CollisionBox platform_;
     bool platformAdded_ = false;
     uint64_t ticks_ = 0;
+    uint64_t bytesSent_ = 0;
     uint8_t seq_ = 0;
 };
 
 void FightTick(benchmark::State& state) {
     Fight fight(state.range(0) != 0);
+    fight.resetBytes();
     double shots = 0.0;
     int ticks = 0;
     for (auto _ : state) {
@@ -201,6 +209,7 @@ void FightTick(benchmark::State& state) {
     }
     state.counters["live_shots"] = ticks ? shots / ticks : 0.0;
     state.counters["fighters"] = static_cast<double>(fight.fighters());
+    state.counters["bytes_sent_per_tick"] = ticks ? static_cast<double>(fight.bytesSent()) / ticks : 0.0;
 }
 
 }  // namespace
