@@ -62,9 +62,13 @@ void CoglingSling::onEnterLevel(Kestrum::Level* level) {
     gameLevel->playerGrid()->add(&collisionBox_);
     equipWeapon(level->id() == static_cast<uint32_t>(WaitLevelId) ? PaperAirplaneId : SlingshotId);
     onKilled(0);
+    // A client builds every arrival afresh at full health; so does the
+    // server, lest a fall to death in the lobby carry into the match.
+    heal(maxHitPoints());
 }
 
 void CoglingSling::onLeaveLevel(Kestrum::Level* level) {
+    Player::onLeaveLevel(level);
     if (Kestrum::Stage* stage = level->stage()) {
         stage->remove3D(bodySprite_.get());
         stage->remove3D(currySprite_.get());
@@ -132,11 +136,12 @@ bool CoglingSling::equipWeapon(uint8_t weaponTypeId) {
     if (next == current) {
         return false;
     }
-    // Upgrades carry over as far as the new weapon's limits allow.
-    const uint8_t upPower = static_cast<uint8_t>(current->power() - current->basePower());
-    const uint8_t upSpeed = static_cast<uint8_t>(current->speed() - current->baseSpeed());
-    const uint8_t upShots = static_cast<uint8_t>(current->shots() - current->baseShots());
-    const uint8_t downDelay = static_cast<uint8_t>(current->baseDelay() - current->delay());
+    // Upgrades carry over as far as the new weapon's limits allow; a value
+    // below its base is no upgrade (as a byte it would wrap to the limit).
+    const int upPower = std::max(0, current->power() - current->basePower());
+    const int upSpeed = std::max(0, current->speed() - current->baseSpeed());
+    const int upShots = std::max(0, current->shots() - current->baseShots());
+    const int downDelay = std::max(0, current->baseDelay() - current->delay());
     next->resetStats();
     next->setPower(static_cast<uint8_t>(std::min<int>(next->maxPower(), next->basePower() + upPower)));
     next->setSpeed(static_cast<uint8_t>(std::min<int>(next->maxSpeed(), next->baseSpeed() + upSpeed)));

@@ -4,12 +4,23 @@
 // firing, falling out of the arena and death. One per connected client, with
 // its peer's network id.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+
+#include <glm/vec2.hpp>
 
 #include "elements/GameElement.h"
+#include "elements/PlayerMovement.h"
+#include "world/StateHistory.h"
 
 typedef struct _ENetPeer ENetPeer;
+
+namespace Kestrum {
+class DrawableSingle;
+}
 
 namespace CoglingGame {
 
@@ -20,6 +31,16 @@ constexpr char ShoesEffect = '"';
 constexpr char WrenchEffect = '#';
 constexpr char BinocularsEffect = '$';
 constexpr char ShieldEffect = '%';
+
+// What the owning client's player reads from the keys and the mouse in one
+// input step; the aim is the point under the mouse on the play plane.
+struct PlayerControls {
+    bool left = false;
+    bool right = false;
+    bool jump = false;
+    bool fire = false;
+    glm::vec2 aim{0.0f};
+};
 
 class Player : public GameElement {
 public:
@@ -38,6 +59,8 @@ public:
     void serverStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void serverLiveStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
+    // Off the fight level's dead-player list whenever it leaves that level.
+    void onLeaveLevel(Kestrum::Level* level) override;
 
     // Switches to the weapon of an equip type id (28 to 31); false when it
     // already was the current one.
@@ -56,32 +79,61 @@ public:
     // Client: the server's value; a drop flashes the player red.
     void setHitPoints(uint8_t hitPoints);
 
+    // Replaces the keys and the mouse as the source of the owning client's
+    // controls (scripted players); an empty function restores them.
+    using ControlReader = std::function<PlayerControls()>;
+    void setControlReader(ControlReader reader) { controlReader_ = std::move(reader); }
+
     ENetPeer* peer() const { return peer_; }
     float speed() const { return speed_; }
     float baseSpeed() const { return baseSpeed_; }
     float jumpSpeed() const { return jumpSpeed_; }
     float jumpBonus() const { return jumpBonus_; }
-    bool isAirborne() const { return airborne_; }
+    bool isAirborne() const { return movement_.airborne; }
     int32_t hurtFlash() const { return hurtFlash_; }
+    // Reconciliations replayed by the owning client so far.
+    uint32_t replays() const { return replays_; }
+
+    // Where a player who falls out of the level comes back.
+    static glm::vec3 fallRespawnPoint();
 
 protected:
     void takeOldestEffect();
+    // The player's sprites are tiles of a sheet.
+    Kestrum::DrawableSingle* sprite() const;
     void setJumpBonus(float n) { jumpBonus_ = n; }
     void setSpeed(float n) { speed_ = n; }
 
     std::string effects_;
-    bool jumpReady_ = false;
+
+private:
+    // The movement's own state after a recorded tick, kept beside the state
+    // history so that a replay starts from the state of the acknowledged tick.
+    struct MovementSnapshot {
+        MovementState state;
+        float boxX = 0.0f;
+    };
+
+    PlayerControls readControls() const;
+    void fire(const Kestrum::StateRecord& record, const glm::vec3& position);
+    void animate(uint8_t buttons);
+    void showDead(const glm::vec3& position);
+
+    MovementState movement_;
     float speed_;
     float baseSpeed_;
     float jumpSpeed_;
     float jumpBonus_ = 0.0f;
-    int32_t jumpTicks_ = 0;
-    bool jumping_ = false;
-    bool airborne_ = false;
     uint32_t animTicks_ = 0;
     bool animForward_ = true;
     int32_t hurtFlash_ = 0;
     ENetPeer* peer_;
+    ControlReader controlReader_;
+    std::array<MovementSnapshot, Kestrum::StateHistory::Size> snapshots_{};
+    // The history head the next simulated tick is recorded after; any other
+    // head means the framework rewound for a replay.
+    uint32_t expectedHead_ = 0;
+    uint32_t replays_ = 0;
 };
 
 }  // namespace CoglingGame

@@ -1,13 +1,34 @@
 #include "weapons/AirplaneArm.h"
 
+#include "Globals.h"
+#include "levels/CoglingLevel.h"
+#include "shots/AirplaneShot.h"
+
 namespace CoglingGame {
+
+namespace {
+constexpr float StartOffset = 0.015625f;
+}  // namespace
 
 AirplaneArm::AirplaneArm() : Weapon("Paper Airplane", 31) {
     start();
 }
 
-void AirplaneArm::fire(uint32_t /*ownerId*/, CoglingLevel* /*level*/, glm::vec3 /*start*/, glm::vec3 /*direction*/) {
+void AirplaneArm::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+    glm::vec3 unit;
+    if (!unitOf(direction, unit)) {
+        return;
+    }
     resetCooldown();
+    const glm::vec3 velocity = unit * static_cast<float>(speed()) / 256.0f;
+    // Planes count as shots fired in a match, where their hits count too;
+    // in the lobby, whose counters nothing clears, they stay uncounted.
+    if (level->id() != static_cast<uint32_t>(WaitLevelId)) {
+        creditShots(ownerId, level, 1);
+    }
+    addShot(new AirplaneShot(Kestrum::NetworkedObject::nextId(), ownerId, true, level, power(),
+                             startPoint(at, StartOffset), velocity),
+            level);
 }
 
 }  // namespace CoglingGame

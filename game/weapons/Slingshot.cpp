@@ -1,13 +1,25 @@
 #include "weapons/Slingshot.h"
 
+#include "levels/CoglingLevel.h"
+#include "shots/SlingshotShot.h"
+
 namespace CoglingGame {
+
+namespace {
+constexpr float StartOffset = 0.015625f;
+constexpr float FanAngle = 0.1f;
+}  // namespace
 
 Slingshot::Slingshot() : Weapon("Slingshot", 28) {
     start();
 }
 
-void Slingshot::fire(uint32_t /*ownerId*/, CoglingLevel* /*level*/, glm::vec3 /*start*/, glm::vec3 /*direction*/) {
-    resetCooldown();
+void Slingshot::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+    fireAimedFan(
+        [](uint32_t id, uint32_t owner, CoglingLevel* l, uint8_t damage, glm::vec3 p, glm::vec3 v) -> Shot* {
+            return new SlingshotShot(id, owner, true, l, damage, p, v);
+        },
+        ownerId, level, at, direction, StartOffset, FanAngle);
 }
 
 }  // namespace CoglingGame

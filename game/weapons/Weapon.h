@@ -11,6 +11,7 @@
 namespace CoglingGame {
 
 class CoglingLevel;
+class Shot;
 
 class Weapon {
 public:
@@ -56,9 +57,36 @@ public:
     void setDelay(uint8_t value) { delay_ = value; }
 
 protected:
+    // Builds one shot of the class with local authority.
+    using ShotMaker = Shot* (*)(uint32_t id, uint32_t ownerId, CoglingLevel* level, uint8_t damage,
+                                glm::vec3 position, glm::vec3 velocity);
+
     Weapon(const char* name, uint8_t equipTypeId) : name_(name), equipTypeId_(equipTypeId) {}
     // Each class's constructor calls this once its values are known.
     void start();
+
+    // The shots of one trigger start there.
+    static glm::vec3 startPoint(glm::vec3 at, float offset) { return {at.x - offset, at.y - offset, at.z}; }
+    // False for a direction that has no finite component-wise value.
+    static bool isFinite(glm::vec3 direction);
+    // The direction divided by its length; false when that length is 0 or
+    // not finite (an aim at the carrier's own centre): such a trigger fires
+    // nothing.
+    static bool unitOf(glm::vec3 direction, glm::vec3& unit);
+    // Clockwise for a positive angle; cos and sin in double precision.
+    static glm::vec3 turn(glm::vec3 velocity, float angle);
+    // The shooter's shots-fired counter, when its peer is in the level.
+    static void creditShots(uint32_t ownerId, CoglingLevel* level, uint32_t count);
+    // Takes a fresh id, and the level owns the shot from here.
+    static void addShot(Shot* shot, CoglingLevel* level);
+    // v first, then turned by theta, -theta, 2 theta, -2 theta: one, two,
+    // three or (any other count) five shots.
+    void fireFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 start, glm::vec3 velocity,
+                 float theta) const;
+    // The players' fans: along the aim at the weapon's speed, each shot
+    // counted for the shooter up to the class's most shots.
+    void fireAimedFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction,
+                      float offset, float theta);
 
 private:
     const char* name_;

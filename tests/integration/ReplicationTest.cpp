@@ -67,15 +67,6 @@ int runServer() {
     return 0;
 }
 
-uint16_t portFrom(ChildProcess& server) {
-    if (!server.waitForOutput("\n", 10000ms)) {
-        return 0;
-    }
-    const std::string& out = server.output();
-    const size_t at = out.find("port ");
-    return at == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(out.c_str() + at + 5));
-}
-
 struct Observed {
     bool connected = false;
     bool ownPlayer = false;
@@ -93,7 +84,7 @@ struct Observed {
 TEST(Replication, ServerAndClientInTwoProcesses) {
     ChildProcess server(runServer);
     ASSERT_TRUE(server.started());
-    const uint16_t port = portFrom(server);
+    const uint16_t port = TestSupport::portInOutput(server, 10000ms);
     ASSERT_NE(port, 0) << server.output();
 
     Observed seen;

@@ -153,6 +153,15 @@ std::string makeTempDir() {
     return pattern;
 }
 
+uint16_t portInOutput(ChildProcess& child, std::chrono::milliseconds timeout) {
+    if (!child.waitForOutput("\n", timeout)) {
+        return 0;
+    }
+    const std::string& out = child.output();
+    const size_t at = out.find("port ");
+    return at == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(out.c_str() + at + 5));
+}
+
 std::string makeRuntimeDir() {
     const std::string dir = makeTempDir();
     for (const char* folder : {"img", "sound"}) {

@@ -4,6 +4,7 @@
 // killed when the test lets go of it.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ private:
     int status_ = 0;
     std::string output_;
 };
+
+// The number after "port " in a child's output, once its first line is out;
+// 0 when none came in time.
+uint16_t portInOutput(ChildProcess& child, std::chrono::milliseconds timeout);
 
 // Environment for a client process under test: the null audio device, and
 // no leak check (Mesa's driver is unloaded at exit, its leaks unnamed).

@@ -1,0 +1,32 @@
+#include "weapons/BombDropper.h"
+
+#include "levels/CoglingLevel.h"
+#include "shots/Bomb.h"
+
+namespace CoglingGame {
+
+namespace {
+constexpr float StartOffset = 0.03125f;
+constexpr float FanAngle = 0.25f;
+}  // namespace
+
+BombDropper::BombDropper() : Weapon("Bomb Dropper", 0) {
+    start();
+}
+
+void BombDropper::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+    if (!isFinite(direction)) {
+        return;
+    }
+    resetCooldown();
+    // Neither normalised nor scaled to units per tick: the speed only
+    // multiplies the x part.
+    const glm::vec3 velocity(static_cast<float>(speed()) * direction.x, direction.y, 0.0f);
+    fireFan(
+        [](uint32_t id, uint32_t owner, CoglingLevel* l, uint8_t damage, glm::vec3 p, glm::vec3 v) -> Shot* {
+            return new Bomb(id, owner, true, l, damage, p, v);
+        },
+        ownerId, level, startPoint(at, StartOffset), velocity, FanAngle);
+}
+
+}  // namespace CoglingGame

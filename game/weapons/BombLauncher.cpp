@@ -1,0 +1,28 @@
+#include "weapons/BombLauncher.h"
+
+#include "levels/CoglingLevel.h"
+#include "shots/BombLaunched.h"
+
+namespace CoglingGame {
+
+namespace {
+constexpr float StartOffset = 0.03125f;
+}  // namespace
+
+BombLauncher::BombLauncher() : Weapon("Bomb Launcher", 0) {
+    start();
+}
+
+void BombLauncher::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+    glm::vec3 unit;
+    if (!unitOf(direction, unit)) {
+        return;
+    }
+    resetCooldown();
+    const glm::vec3 velocity = unit * static_cast<float>(speed()) / 256.0f;
+    addShot(new BombLaunched(Kestrum::NetworkedObject::nextId(), ownerId, true, level, power(),
+                             startPoint(at, StartOffset), velocity),
+            level);
+}
+
+}  // namespace CoglingGame

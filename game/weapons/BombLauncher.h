@@ -1,0 +1,24 @@
+#pragma once
+// The battleship's mortar: bombs lobbed from behind the play plane towards it.
+
+#include "weapons/Weapon.h"
+
+namespace CoglingGame {
+
+class BombLauncher : public Weapon {
+public:
+    BombLauncher();
+
+    void fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) override;
+
+    uint8_t basePower() const override { return 1; }
+    uint8_t baseSpeed() const override { return 1; }
+    uint8_t baseShots() const override { return 1; }
+    uint8_t baseDelay() const override { return 150; }
+    uint8_t maxPower() const override { return 255; }
+    uint8_t maxSpeed() const override { return 255; }
+    uint8_t maxShots() const override { return 255; }
+    uint8_t minDelay() const override { return 0; }
+};
+
+}  // namespace CoglingGame
