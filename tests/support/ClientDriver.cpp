@@ -115,6 +115,36 @@ bool ClientDriver::send(const Stroke& stroke, bool press) {
     return sent != 0;
 }
 
+bool ClientDriver::leftButton(bool down) {
+    if (!window_) {
+        return false;
+    }
+    XButtonEvent event{};
+    event.type = down ? ButtonPress : ButtonRelease;
+    event.display = display_;
+    event.window = window_;
+    event.root = DefaultRootWindow(display_);
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.button = Button1;
+    event.state = held_ | (down ? 0 : Button1Mask);
+    XEvent wrapped;
+    wrapped.xbutton = event;
+    const Status sent =
+        XSendEvent(display_, window_, True, down ? ButtonPressMask : ButtonReleaseMask, &wrapped);
+    XSync(display_, False);
+    return sent != 0;
+}
+
+bool ClientDriver::pointerTo(int x, int y) {
+    if (!window_) {
+        return false;
+    }
+    XWarpPointer(display_, None, window_, 0, 0, 0, 0, x, y);
+    XSync(display_, False);
+    return true;
+}
+
 bool ClientDriver::key(const std::string& keysym) {
     const Stroke stroke = strokeOf(XStringToKeysym(keysym.c_str()));
     return send(stroke, true) && send(stroke, false);

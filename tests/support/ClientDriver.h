@@ -37,6 +37,12 @@ public:
     // events sent meanwhile ("Control_L", then key("v"), is Ctrl+V).
     bool keyDown(const std::string& keysym);
     bool keyUp(const std::string& keysym);
+    // The left button held (true) or let go. The game reads the button's
+    // state, which these events set.
+    bool leftButton(bool down);
+    // Moves the display's pointer over the window, x and y from its top left:
+    // the game aims with the pointer's real position.
+    bool pointerTo(int x, int y);
     // Latin-1 text, one character about every two and a half ticks, so none
     // shares a tick with the key that follows.
     bool type(const std::string& text);
