@@ -3,23 +3,17 @@
 // between. The server must neither crash, leak nor touch memory it does not
 // own, whatever arrives.
 //
-// Script records:  FF          one server tick
-//                  FE s        client s connects
-//                  FD s        client s disconnects
-//                  c  s  n ..  a packet of n bytes from client s on channel c % 16
+// The script's records are playServerScript's (support/net/ServerScript.h).
 
 #include <cstdio>
 
-#include "support/net/ByteFeed.h"
 #include "net/Channels.h"
+#include "support/net/ServerScript.h"
 #include "support/net/TestGame.h"
 
 namespace {
 
 constexpr int32_t Clients = 4;
-constexpr uint8_t Tick = 0xFF;
-constexpr uint8_t Connect = 0xFE;
-constexpr uint8_t Disconnect = 0xFD;
 
 }  // namespace
 
@@ -40,23 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                           {1, 1, -1}, {0.01f, 0, 0}));
     game.update();
 
-    TestSupport::ByteFeed feed(data, size);
-    while (!feed.empty()) {
-        const uint8_t tag = feed.next();
-        if (tag == Tick) {
-            game.update();
-            continue;
-        }
-        ENetPeer* peer = &Kestrum::NetworkedGame::host()->peers[feed.next() % Clients];
-        if (tag == Connect) {
-            game.connectFakePeer(peer->incomingPeerID);
-        } else if (tag == Disconnect) {
-            game.disconnectFakePeer(peer);
-        } else {
-            const uint8_t channel = tag % 16;
-            game.deliverToServer(peer, channel, feed.take(feed.next()));
-        }
-    }
-    game.update();
+    TestSupport::playServerScript(game, Clients, data, size);
     return 0;
 }
