@@ -8,7 +8,7 @@ packages=(
   libglfw3-dev libenet-dev libglew-dev libglm-dev libstb-dev
   libopenal-dev libalut-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libx11-dev xdotool x11-apps
+  xvfb xauth libgl1-mesa-dri libx11-dev libxcomposite-dev
   clang-14 libclang-rt-14-dev
 )
 
