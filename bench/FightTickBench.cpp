@@ -16,28 +16,30 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "CoglingGame.h"
 #include "Globals.h"
+#include "core/Bits.h"
 #include "elements/CoglingSling.h"
 #include "levels/FightLevel.h"
 #include "levels/WaitLevel.h"
 #include "net/Channels.h"
+#include "net/PacketWriter.h"
+#include "net/PlayerInput.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
 #include "shots/Shot.h"
 #include "support/net/RawClient.h"
+#include "world/StateRecord.h"
 
 using TestSupport::RawClient;
 
 namespace {
 
 constexpr int Players = 12;
-constexpr uint8_t FireButton = 0x08;
 constexpr uint8_t SpicyCurryId = 30;
 
 double threadCpuSeconds() {
@@ -47,12 +49,14 @@ double threadCpuSeconds() {
 }
 
 std::vector<uint8_t> fireInput(uint8_t seq, float aimX, float aimY) {
-    std::vector<uint8_t> bytes(10);
-    bytes[0] = seq;
-    bytes[1] = FireButton;
-    std::memcpy(&bytes[2], &aimX, 4);
-    std::memcpy(&bytes[6], &aimY, 4);
-    return bytes;
+    Kestrum::PlayerInput input;
+    input.seq = seq;
+    input.buttons = Kestrum::withBit(0, Kestrum::FireBit, true);
+    input.aimX = aimX;
+    input.aimY = aimY;
+    Kestrum::PacketWriter writer;
+    input.encode(writer);
+    return {writer.data(), writer.data() + writer.length()};
 }
 
 class Fight {

@@ -12,7 +12,7 @@ public:
     static constexpr float Size = 0.0625f;
 
     BombLaunched(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage, glm::vec3 position,
-       glm::vec3 velocity);
+                 glm::vec3 velocity);
 
     uint8_t typeId() const override { return TypeId; }
     void localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;

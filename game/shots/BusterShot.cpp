@@ -37,7 +37,7 @@ void BusterShot::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3
     const Kestrum::CollisionGrid::Hits players = gameLevel()->playerGrid()->query(collisionBox_);
     if (!players.empty()) {
         // The first one met, whatever its hit points: a dead one loses nothing.
-        auto* first = dynamic_cast<GameElement*>(players[0]->owner);
+        GameElement* first = elementOf(players[0]);
         kill();
         if (first) {
             first->damage(hitDamage(), owner());

@@ -28,11 +28,6 @@ float sign(float value) {
     return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f;
 }
 
-// Only game elements put boxes into the enemy and player grids.
-GameElement* elementOf(const Kestrum::CollisionBox* box) {
-    return dynamic_cast<GameElement*>(box->owner);
-}
-
 }  // namespace
 
 Shot::Shot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, float boxWidth, float boxHeight,
@@ -104,6 +99,10 @@ bool Shot::advance(glm::vec3& position, const glm::vec3& velocity) const {
     }
     position += velocity;
     return true;
+}
+
+GameElement* Shot::elementOf(const Kestrum::CollisionBox* box) {
+    return dynamic_cast<GameElement*>(box->owner);
 }
 
 void Shot::placeBox(const glm::vec3& position) {

@@ -47,6 +47,9 @@ protected:
     // One tick of straight flight; false (and nothing moves) once dead.
     bool advance(glm::vec3& position, const glm::vec3& velocity) const;
     void placeBox(const glm::vec3& position);
+    // The element behind a box of the enemy or player grid, where only game
+    // elements put boxes; null otherwise.
+    static GameElement* elementOf(const Kestrum::CollisionBox* box);
     // The level's rectangle, its bounds included; a position that is not
     // finite lies outside.
     bool isInsideLevel(const glm::vec3& position) const;

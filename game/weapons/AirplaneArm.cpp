@@ -15,12 +15,11 @@ AirplaneArm::AirplaneArm() : Weapon("Paper Airplane", 31) {
 }
 
 void AirplaneArm::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
-    glm::vec3 unit;
-    if (!unitOf(direction, unit)) {
+    glm::vec3 velocity;
+    if (!aimedVelocity(direction, velocity)) {
         return;
     }
     resetCooldown();
-    const glm::vec3 velocity = unit * static_cast<float>(speed()) / 256.0f;
     // Planes count as shots fired in a match, where their hits count too;
     // in the lobby, whose counters nothing clears, they stay uncounted.
     if (level->id() != static_cast<uint32_t>(WaitLevelId)) {

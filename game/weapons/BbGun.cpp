@@ -15,11 +15,7 @@ BbGun::BbGun() : Weapon("BB Gun", 29) {
 }
 
 void BbGun::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
-    fireAimedFan(
-        [](uint32_t id, uint32_t owner, CoglingLevel* l, uint8_t damage, glm::vec3 p, glm::vec3 v) -> Shot* {
-            return new BbGunShot(id, owner, true, l, damage, p, v);
-        },
-        ownerId, level, at, direction, StartOffset, FanAngle);
+    fireAimedFan(&makeShot<BbGunShot>, ownerId, level, at, direction, StartOffset, FanAngle);
 }
 
 }  // namespace CoglingGame

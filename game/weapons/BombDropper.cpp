@@ -22,11 +22,7 @@ void BombDropper::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm:
     // Neither normalised nor scaled to units per tick: the speed only
     // multiplies the x part.
     const glm::vec3 velocity(static_cast<float>(speed()) * direction.x, direction.y, 0.0f);
-    fireFan(
-        [](uint32_t id, uint32_t owner, CoglingLevel* l, uint8_t damage, glm::vec3 p, glm::vec3 v) -> Shot* {
-            return new Bomb(id, owner, true, l, damage, p, v);
-        },
-        ownerId, level, startPoint(at, StartOffset), velocity, FanAngle);
+    fireFan(&makeShot<Bomb>, ownerId, level, startPoint(at, StartOffset), velocity, FanAngle);
 }
 
 }  // namespace CoglingGame

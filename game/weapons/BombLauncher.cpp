@@ -14,12 +14,11 @@ BombLauncher::BombLauncher() : Weapon("Bomb Launcher", 0) {
 }
 
 void BombLauncher::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
-    glm::vec3 unit;
-    if (!unitOf(direction, unit)) {
+    glm::vec3 velocity;
+    if (!aimedVelocity(direction, velocity)) {
         return;
     }
     resetCooldown();
-    const glm::vec3 velocity = unit * static_cast<float>(speed()) / 256.0f;
     addShot(new BombLaunched(Kestrum::NetworkedObject::nextId(), ownerId, true, level, power(),
                              startPoint(at, StartOffset), velocity),
             level);

@@ -21,11 +21,7 @@ void Buster::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3
     resetCooldown();
     // Only x counts, and it is not normalised.
     const glm::vec3 velocity(static_cast<float>(speed()) / 256.0f * direction.x, 0.0f, 0.0f);
-    fireFan(
-        [](uint32_t id, uint32_t owner, CoglingLevel* l, uint8_t damage, glm::vec3 p, glm::vec3 v) -> Shot* {
-            return new BusterShot(id, owner, true, l, damage, p, v);
-        },
-        ownerId, level, startPoint(at, StartOffset), velocity, FanAngle);
+    fireFan(&makeShot<BusterShot>, ownerId, level, startPoint(at, StartOffset), velocity, FanAngle);
 }
 
 }  // namespace CoglingGame

@@ -15,11 +15,7 @@ Slingshot::Slingshot() : Weapon("Slingshot", 28) {
 }
 
 void Slingshot::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
-    fireAimedFan(
-        [](uint32_t id, uint32_t owner, CoglingLevel* l, uint8_t damage, glm::vec3 p, glm::vec3 v) -> Shot* {
-            return new SlingshotShot(id, owner, true, l, damage, p, v);
-        },
-        ownerId, level, at, direction, StartOffset, FanAngle);
+    fireAimedFan(&makeShot<SlingshotShot>, ownerId, level, at, direction, StartOffset, FanAngle);
 }
 
 }  // namespace CoglingGame

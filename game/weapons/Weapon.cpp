@@ -72,6 +72,15 @@ bool Weapon::unitOf(glm::vec3 direction, glm::vec3& unit) {
     return true;
 }
 
+bool Weapon::aimedVelocity(glm::vec3 direction, glm::vec3& velocity) const {
+    glm::vec3 unit;
+    if (!unitOf(direction, unit)) {
+        return false;
+    }
+    velocity = unit * static_cast<float>(speed_) / 256.0f;
+    return true;
+}
+
 glm::vec3 Weapon::turn(glm::vec3 velocity, float angle) {
     const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
     const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
@@ -104,12 +113,11 @@ void Weapon::fireFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm:
 
 void Weapon::fireAimedFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction,
                           float offset, float theta) {
-    glm::vec3 unit;
-    if (!unitOf(direction, unit)) {
+    glm::vec3 velocity;
+    if (!aimedVelocity(direction, velocity)) {
         return;
     }
     resetCooldown();
-    const glm::vec3 velocity = unit * static_cast<float>(speed_) / 256.0f;
     creditShots(ownerId, level, std::min(shots_, maxShots()));
     fireFan(make, ownerId, level, startPoint(at, offset), velocity, theta);
 }

@@ -60,6 +60,12 @@ protected:
     // Builds one shot of the class with local authority.
     using ShotMaker = Shot* (*)(uint32_t id, uint32_t ownerId, CoglingLevel* level, uint8_t damage,
                                 glm::vec3 position, glm::vec3 velocity);
+    // The ShotMaker of a shot class.
+    template <typename T>
+    static Shot* makeShot(uint32_t id, uint32_t ownerId, CoglingLevel* level, uint8_t damage, glm::vec3 position,
+                          glm::vec3 velocity) {
+        return new T(id, ownerId, true, level, damage, position, velocity);
+    }
 
     Weapon(const char* name, uint8_t equipTypeId) : name_(name), equipTypeId_(equipTypeId) {}
     // Each class's constructor calls this once its values are known.
@@ -73,6 +79,9 @@ protected:
     // not finite (an aim at the carrier's own centre): such a trigger fires
     // nothing.
     static bool unitOf(glm::vec3 direction, glm::vec3& unit);
+    // Along the direction at the weapon's speed (1/256 units per tick);
+    // false, as for unitOf, when the direction gives no aim.
+    bool aimedVelocity(glm::vec3 direction, glm::vec3& velocity) const;
     // Clockwise for a positive angle; cos and sin in double precision.
     static glm::vec3 turn(glm::vec3 velocity, float angle);
     // The shooter's shots-fired counter, when its peer is in the level.
