@@ -20,6 +20,7 @@
 #include "render/Spriteset2D.h"
 #include "render/DrawableText.h"
 #include "render/Stage.h"
+#include "shots/SpicyCurryShot.h"
 #include "weapons/Weapon.h"
 
 namespace CoglingGame {
@@ -490,7 +491,7 @@ void CoglingGame::createObject(const Kestrum::ObjectCreate& message) {
     if (message.typeId == Player::TypeId && message.id == ownPeerId()) {
         setLocalPlayer(added);
     }
-    if (message.typeId == ObjectFactory::SpicyCurryShotType) {
+    if (message.typeId == SpicyCurryShot::TypeId) {
         if (auto* owner = dynamic_cast<GameElement*>(level->findObject(message.owner)); owner && owner->soundSource()) {
             owner->soundSource()->play(flameSound);
         }
