@@ -20,6 +20,7 @@
 #include "render/Spriteset2D.h"
 #include "render/DrawableText.h"
 #include "render/Stage.h"
+#include "shots/SpicyCurryShot.h"
 #include "weapons/Weapon.h"
 
 namespace CoglingGame {
@@ -37,6 +38,13 @@ uint32_t seedOf(const void* address) {
 
 bool isMultipleOfFive(int32_t wave) {
     return wave > 0 && wave % 5 == 0;
+}
+
+// Frees what the game owns and clears the global that points to it.
+template <typename T>
+void release(std::unique_ptr<T>& owned, T*& global) {
+    owned.reset();
+    global = nullptr;
 }
 
 }  // namespace
@@ -63,29 +71,18 @@ CoglingGame::~CoglingGame() {
     // The levels go first: their stages hold the chat log and the screen
     // elements, which must not be freed under them.
     setStage(nullptr);
-    waitLevel_.reset();
-    fightLevel_.reset();
-    clientInitLevel_.reset();
-    waitLevel = nullptr;
-    fightLevel = nullptr;
-    clientInitLevel = nullptr;
+    release(waitLevel_, waitLevel);
+    release(fightLevel_, fightLevel);
+    release(clientInitLevel_, clientInitLevel);
 
-    chatLog_.reset();
-    chatLog = nullptr;
-    statusText_.reset();
-    gameOverText_.reset();
-    gameOverBackground_.reset();
-    debugText_.reset();
-    coverBanner_.reset();
-    statusText = nullptr;
-    gameOverText = nullptr;
-    gameOverBackground = nullptr;
-    debugText = nullptr;
-    coverBanner = nullptr;
-    musicSource_.reset();
-    effectsSource_.reset();
-    musicSource = nullptr;
-    effectsSource = nullptr;
+    release(chatLog_, chatLog);
+    release(statusText_, statusText);
+    release(gameOverText_, gameOverText);
+    release(gameOverBackground_, gameOverBackground);
+    release(debugText_, debugText);
+    release(coverBanner_, coverBanner);
+    release(musicSource_, musicSource);
+    release(effectsSource_, effectsSource);
     resources_.release();
     if (instance_ == this) {
         instance_ = nullptr;
@@ -96,29 +93,26 @@ void CoglingGame::init() {
     instance_ = this;
     // The generator restarts from the seed that chose the title.
     Kestrum::srand15(seedOf(this));
-    if (isHeadless()) {
-        waitLevel_ = std::make_unique<WaitLevel>(true);
-        fightLevel_ = std::make_unique<FightLevel>(true);
-        waitLevel = waitLevel_.get();
-        fightLevel = fightLevel_.get();
-        addLevel(waitLevel);
-        addLevel(fightLevel);
-        return;
+    const bool headless = isHeadless();
+    if (!headless) {
+        // The levels' decoration is made of them.
+        resources_.loadSpritesets();
     }
-    initClient();
+    waitLevel_ = std::make_unique<WaitLevel>(headless);
+    fightLevel_ = std::make_unique<FightLevel>(headless);
+    waitLevel = waitLevel_.get();
+    fightLevel = fightLevel_.get();
+    addLevel(waitLevel);
+    addLevel(fightLevel);
+    if (!headless) {
+        initClient();
+    }
 }
 
 void CoglingGame::initClient() {
-    resources_.loadSpritesets();
-    waitLevel_ = std::make_unique<WaitLevel>(false);
-    fightLevel_ = std::make_unique<FightLevel>(false);
-    waitLevel = waitLevel_.get();
-    fightLevel = fightLevel_.get();
     createScreenElements();
     clientInitLevel_ = std::make_unique<ClientInitLevel>();
     clientInitLevel = clientInitLevel_.get();
-    addLevel(waitLevel);
-    addLevel(fightLevel);
 
     chatLog_ = std::make_unique<ChatLog>();
     chatLog = chatLog_.get();
@@ -490,7 +484,7 @@ void CoglingGame::createObject(const Kestrum::ObjectCreate& message) {
     if (message.typeId == Player::TypeId && message.id == ownPeerId()) {
         setLocalPlayer(added);
     }
-    if (message.typeId == ObjectFactory::SpicyCurryShotType) {
+    if (message.typeId == SpicyCurryShot::TypeId) {
         if (auto* owner = dynamic_cast<GameElement*>(level->findObject(message.owner)); owner && owner->soundSource()) {
             owner->soundSource()->play(flameSound);
         }

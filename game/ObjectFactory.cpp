@@ -24,7 +24,7 @@ std::unique_ptr<Kestrum::NetworkedObject> replica(const Kestrum::ObjectCreate& m
 std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::ObjectCreate& m, Kestrum::Level* level,
                                                                 uint32_t ownPeerId) {
     switch (m.typeId) {
-    case PlayerType:
+    case Player::TypeId:
         return std::make_unique<CoglingSling>(nullptr, m.id, level, m.id == ownPeerId, m.state, m.position,
                                               m.velocity);
     case SlingshotShot::TypeId:
@@ -39,7 +39,7 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         return replica<BombLaunched>(m, level);
     case BbGunShot::TypeId:
         return replica<BbGunShot>(m, level);
-    case SpicyCurryShotType:
+    case SpicyCurryShot::TypeId:
         // It ends with the server's removal only.
         return std::make_unique<SpicyCurryShot>(m.id, m.owner, false, level, 0, m.position, m.velocity,
                                                 SpicyCurryShot::EndlessLifetime);

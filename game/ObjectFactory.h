@@ -15,9 +15,6 @@ namespace CoglingGame {
 
 class ObjectFactory {
 public:
-    static constexpr int32_t PlayerType = 0;
-    static constexpr int32_t SpicyCurryShotType = 27;
-
     // The client's own player (type 0 with its own peer id) is built with
     // local authority; everything else follows the server.
     static std::unique_ptr<Kestrum::NetworkedObject> create(const Kestrum::ObjectCreate& message,

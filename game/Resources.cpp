@@ -64,15 +64,6 @@ Kestrum::SoundBuffer* flameSound = nullptr;
 
 namespace {
 
-template <typename Sheet, typename... Grid>
-Sheet* load(std::vector<std::unique_ptr<Kestrum::Spriteset>>& owned, Sheet*& global, const char* path,
-            Grid... grid) {
-    auto sheet = std::make_unique<Sheet>(path, grid...);
-    global = sheet.get();
-    owned.push_back(std::move(sheet));
-    return global;
-}
-
 struct SoundEntry {
     Kestrum::SoundBuffer** global;
     const char* name;
@@ -94,38 +85,44 @@ Resources::~Resources() {
     release();
 }
 
+template <typename Sheet, typename... Grid>
+void Resources::load(Sheet*& global, const char* path, Grid... grid) {
+    auto sheet = std::make_unique<Sheet>(path, grid...);
+    global = sheet.get();
+    spritesets_.push_back({std::move(sheet), [&global] { global = nullptr; }});
+}
+
 void Resources::loadSpritesets() {
-    auto& s = spritesets_;
-    load(s, fontSheet, "img/PressStart.png");
-    load(s, cogSheet, "img/cog.png", 2, 3);
-    load(s, cog2Sheet, "img/cog2.png", 2, 3);
-    load(s, powerSheet, "img/power.png", 1, 17);
-    load(s, ammo1Sheet, "img/ammo1.png", 1, 1);
-    load(s, ammo6Sheet, "img/ammo6.png", 1, 1);
-    load(s, ammo3Sheet, "img/ammo3.png", 1, 1);
-    load(s, ammo0Sheet, "img/ammo0.png", 1, 4);
-    load(s, ammo4Sheet, "img/ammo4.png");
-    load(s, ammo5Sheet, "img/ammo5.png");
-    load(s, enemy1Sheet, "img/enemy1.png", 1, 8);
-    load(s, enemy2Sheet, "img/enemy2.png", 1, 6);
-    load(s, enemy3Sheet, "img/enemy3.png");
-    load(s, enemy4Sheet, "img/enemy4.png");
-    load(s, whiteSheet, "img/white.png");
-    load(s, tile0Sheet, "img/tile0.png");
-    load(s, tile1Sheet, "img/tile1.png");
-    load(s, tile2Sheet, "img/tile2.png");
-    load(s, tile3Sheet, "img/tile3.png");
-    load(s, tile8Sheet, "img/tile8.png");
-    load(s, tile12Sheet, "img/tile12.png");
-    load(s, tile6Sheet, "img/tile6.png");
-    load(s, tile4Sheet, "img/tile4.png", 1, 2);
-    load(s, tile5Sheet, "img/tile5.png", 2, 1);
-    load(s, tile7Sheet, "img/tile7.png", 1, 1);
-    load(s, tile9Sheet, "img/tile9.png");
-    load(s, tile10Sheet, "img/tile10.png");
-    load(s, tile11Sheet, "img/tile11.png");
-    load(s, tile9Panel, "img/tile9.png");
-    load(s, tile13Panel, "img/tile13.png");
+    load(fontSheet, "img/PressStart.png");
+    load(cogSheet, "img/cog.png", 2, 3);
+    load(cog2Sheet, "img/cog2.png", 2, 3);
+    load(powerSheet, "img/power.png", 1, 17);
+    load(ammo1Sheet, "img/ammo1.png", 1, 1);
+    load(ammo6Sheet, "img/ammo6.png", 1, 1);
+    load(ammo3Sheet, "img/ammo3.png", 1, 1);
+    load(ammo0Sheet, "img/ammo0.png", 1, 4);
+    load(ammo4Sheet, "img/ammo4.png");
+    load(ammo5Sheet, "img/ammo5.png");
+    load(enemy1Sheet, "img/enemy1.png", 1, 8);
+    load(enemy2Sheet, "img/enemy2.png", 1, 6);
+    load(enemy3Sheet, "img/enemy3.png");
+    load(enemy4Sheet, "img/enemy4.png");
+    load(whiteSheet, "img/white.png");
+    load(tile0Sheet, "img/tile0.png");
+    load(tile1Sheet, "img/tile1.png");
+    load(tile2Sheet, "img/tile2.png");
+    load(tile3Sheet, "img/tile3.png");
+    load(tile8Sheet, "img/tile8.png");
+    load(tile12Sheet, "img/tile12.png");
+    load(tile6Sheet, "img/tile6.png");
+    load(tile4Sheet, "img/tile4.png", 1, 2);
+    load(tile5Sheet, "img/tile5.png", 2, 1);
+    load(tile7Sheet, "img/tile7.png", 1, 1);
+    load(tile9Sheet, "img/tile9.png");
+    load(tile10Sheet, "img/tile10.png");
+    load(tile11Sheet, "img/tile11.png");
+    load(tile9Panel, "img/tile9.png");
+    load(tile13Panel, "img/tile13.png");
     Kestrum::DrawableText::setFontSheet(fontSheet);
 }
 
@@ -141,21 +138,11 @@ void Resources::release() {
     if (!spritesets_.empty()) {
         Kestrum::DrawableText::setFontSheet(nullptr);
     }
+    for (LoadedSheet& loaded : spritesets_) {
+        loaded.clearGlobal();
+    }
     spritesets_.clear();
     sounds_.clear();
-    for (Kestrum::Spriteset2D** sheet : {&fontSheet, &whiteSheet, &tile9Panel, &tile13Panel}) {
-        *sheet = nullptr;
-    }
-    for (Kestrum::Spriteset3D** sheet : {&cogSheet, &cog2Sheet, &powerSheet, &ammo1Sheet, &ammo6Sheet, &ammo3Sheet,
-                                         &ammo0Sheet, &enemy1Sheet, &enemy2Sheet, &tile4Sheet, &tile5Sheet,
-                                         &tile7Sheet}) {
-        *sheet = nullptr;
-    }
-    for (Kestrum::SpritesetTiled** sheet : {&ammo4Sheet, &ammo5Sheet, &enemy3Sheet, &enemy4Sheet, &tile0Sheet,
-                                            &tile1Sheet, &tile2Sheet, &tile3Sheet, &tile8Sheet, &tile12Sheet,
-                                            &tile6Sheet, &tile9Sheet, &tile10Sheet, &tile11Sheet}) {
-        *sheet = nullptr;
-    }
     for (const SoundEntry& entry : soundTable) {
         *entry.global = nullptr;
     }

@@ -3,6 +3,7 @@
 // buffer, loaded once at start in a fixed order and kept for the whole run.
 // A missing image ends the program; a missing sound only stays silent.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,7 +85,16 @@ public:
     void release();
 
 private:
-    std::vector<std::unique_ptr<Kestrum::Spriteset>> spritesets_;
+    // Each sheet with the way to clear the global that points to it, so that
+    // release clears exactly what loading set.
+    struct LoadedSheet {
+        std::unique_ptr<Kestrum::Spriteset> sheet;
+        std::function<void()> clearGlobal;
+    };
+    template <typename Sheet, typename... Grid>
+    void load(Sheet*& global, const char* path, Grid... grid);
+
+    std::vector<LoadedSheet> spritesets_;
     std::vector<std::unique_ptr<Kestrum::SoundBuffer>> sounds_;
 };
 

@@ -27,7 +27,6 @@ constexpr float CameraZ = -0.343709f;
 constexpr float GroundOffsetX = 1.3671875f;
 constexpr float GroundY = 4.0f;
 constexpr float ScenePlane = -1.0f;
-constexpr float CoverStep = 50.0f;
 constexpr float CoverGone = -1000.0f;
 constexpr int InitialClouds = 30;
 constexpr float CloudBaseSize = 5.0f;
@@ -94,11 +93,8 @@ void ClientInitLevel::activate() {
     for (int i = 0; i < InitialClouds; ++i) {
         spawnInitialCloud();
     }
-    stage()->add2D(coverBanner);
-    coverBanner->setVisible(true);
-    coverBanner->setX(0.0f);
-    coverBanner->setY(0.0f);
-    CoglingGame::setInputEnabled(false);
+    // Play input stays off here: the next level's cover gives it back.
+    putCoverOn();
     title_->setVisible(true);
     prompt_->setVisible(true);
     field_->setVisible(true);
@@ -113,18 +109,12 @@ void ClientInitLevel::activate() {
     musicSource->play(birdsSound);
 }
 
-void ClientInitLevel::deactivate() {
-    stage()->remove2D(coverBanner);
-}
-
 void ClientInitLevel::clientUpdate() {
     if (++cloudTimer_ >= cloudPeriod_) {
         cloudTimer_ = 0;
         spawnCloud();
     }
-    if (coverBanner->x() > CoverGone) {
-        coverBanner->setX(coverBanner->x() - CoverStep);
-    } else {
+    if (!slideCoverTowards(CoverGone)) {
         coverBanner->setVisible(false);
     }
 

@@ -26,7 +26,6 @@ public:
 
     glm::vec3 spawnPoint(int32_t spawnIndex) override;
     void activate() override;
-    void deactivate() override;
     void onPeerAdded(ENetPeer* /*peer*/) override {}
     void clientUpdate() override;
 

@@ -108,12 +108,24 @@ CoglingLevel::~CoglingLevel() {
     }
 }
 
-void CoglingLevel::activate() {
+void CoglingLevel::putCoverOn() {
     stage()->add2D(coverBanner);
     coverBanner->setVisible(true);
     coverBanner->setX(0.0f);
     coverBanner->setY(0.0f);
     CoglingGame::setInputEnabled(false);
+}
+
+bool CoglingLevel::slideCoverTowards(float gone) {
+    if (coverBanner->x() <= gone) {
+        return false;
+    }
+    coverBanner->setX(coverBanner->x() - CoverStep);
+    return true;
+}
+
+void CoglingLevel::activate() {
+    putCoverOn();
     chatLog->setOpen(false);
     chatLine_.clear();
     coverDone_ = false;
@@ -136,16 +148,13 @@ void CoglingLevel::clientUpdate() {
 }
 
 void CoglingLevel::slideCover() {
-    if (coverBanner->x() > CoverGone) {
-        coverBanner->setX(coverBanner->x() - CoverStep);
-    } else if (!coverDone_) {
-        // Play input comes back once the cover has gone all the way.
-        coverDone_ = true;
-        coverBanner->setVisible(false);
-        if (!CoglingGame::inputEnabled()) {
-            CoglingGame::setInputEnabled(true);
-        }
+    if (slideCoverTowards(CoverGone) || coverDone_) {
+        return;
     }
+    // Play input comes back once the cover has gone all the way.
+    coverDone_ = true;
+    coverBanner->setVisible(false);
+    CoglingGame::setInputEnabled(true);
 }
 
 void CoglingLevel::updateCameraAndListener() {

@@ -55,6 +55,13 @@ public:
     Kestrum::DrawableSingle* effectIcon(size_t index) const { return effectIcons_[index].get(); }
     static bool isDebugOverlayOn() { return debugOverlay_; }
 
+protected:
+    // Entering a level: the cover over the whole window, play input off.
+    void putCoverOn();
+    // Moves the cover one step to the left while it is right of gone; false
+    // once it has got there.
+    static bool slideCoverTowards(float gone);
+
 private:
     void slideCover();
 

@@ -290,13 +290,11 @@ TEST_F(ClientHandlers, ChatLogRingAndItsTwoLooks) {
     }
 
     log.clear();
-    const float y0 = log.line(0).y();
     log.addMessage(std::string(69, 'z'), 0, 0, 0);
     EXPECT_EQ(log.line(0).text(), std::string(68, 'z'));
     EXPECT_EQ(log.line(11).text(), "\tz");
     EXPECT_FLOAT_EQ(log.line(11).y(), 25.0f);
     EXPECT_FLOAT_EQ(log.line(0).y(), 40.0f);
-    (void)y0;
 }
 
 TEST_F(ClientHandlers, EnteringALevelCoversItAndGivesInputBackOnTheFiftyFirstTick) {

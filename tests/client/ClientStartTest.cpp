@@ -6,6 +6,8 @@
 #include <GL/glew.h>
 #include <AL/al.h>
 
+#include <vector>
+
 #include "CoglingGame.h"
 #include "Globals.h"
 #include "Resources.h"
@@ -28,27 +30,31 @@ protected:
     TestSupport::WorkingDir dir_{TestSupport::makeRuntimeDir()};
 };
 
+// The resource globals as they stand now.
+std::vector<const Kestrum::Spriteset*> sheets() {
+    return {fontSheet,  cogSheet,   cog2Sheet,   powerSheet,  ammo1Sheet,  ammo6Sheet,  ammo3Sheet,  ammo0Sheet,
+            ammo4Sheet, ammo5Sheet, enemy1Sheet, enemy2Sheet, enemy3Sheet, enemy4Sheet, whiteSheet,  tile0Sheet,
+            tile1Sheet, tile2Sheet, tile3Sheet,  tile8Sheet,  tile12Sheet, tile6Sheet,  tile4Sheet,  tile5Sheet,
+            tile7Sheet, tile9Sheet, tile10Sheet, tile11Sheet, tile9Panel,  tile13Panel};
+}
+
+std::vector<const Kestrum::SoundBuffer*> sounds() {
+    return {balloonSound, beginSound, birdsSound,   enemy1Sound, enemy2Sound, enemy3Sound, exp1Sound,
+            exp2Sound,    exp3Sound,  hurtSound,    loseSound,   missSound,   powerupSound, equipSound,
+            healSound,    sys1Sound,  sys2Sound,    sys3Sound,   winSound,    flameSound};
+}
+
 }  // namespace
 
 TEST_F(ClientStart, LoadsEverythingAndShowsTheConnectScreen) {
     ::CoglingGame::CoglingGame game;
     game.init();
 
-    for (const Kestrum::Spriteset* sheet :
-         std::initializer_list<const Kestrum::Spriteset*>{fontSheet, cogSheet, cog2Sheet, powerSheet, ammo1Sheet,
-                                                          ammo6Sheet, ammo3Sheet, ammo0Sheet, ammo4Sheet, ammo5Sheet,
-                                                          enemy1Sheet, enemy2Sheet, enemy3Sheet, enemy4Sheet,
-                                                          whiteSheet, tile0Sheet, tile1Sheet, tile2Sheet,
-                                                          tile3Sheet, tile8Sheet, tile12Sheet, tile6Sheet,
-                                                          tile4Sheet, tile5Sheet, tile7Sheet, tile9Sheet,
-                                                          tile10Sheet, tile11Sheet, tile9Panel, tile13Panel}) {
+    for (const Kestrum::Spriteset* sheet : sheets()) {
         ASSERT_NE(sheet, nullptr);
         EXPECT_NE(sheet->texture(), 0u);
     }
-    for (const Kestrum::SoundBuffer* sound :
-         {balloonSound, beginSound, birdsSound, enemy1Sound, enemy2Sound, enemy3Sound, exp1Sound, exp2Sound,
-          exp3Sound, hurtSound, loseSound, missSound, powerupSound, equipSound, healSound, sys1Sound, sys2Sound,
-          sys3Sound, winSound, flameSound}) {
+    for (const Kestrum::SoundBuffer* sound : sounds()) {
         ASSERT_NE(sound, nullptr);
         EXPECT_TRUE(sound->isLoaded()) << sound->fileName();
     }
@@ -68,6 +74,19 @@ TEST_F(ClientStart, LoadsEverythingAndShowsTheConnectScreen) {
     const TestSupport::Screenshot shot = TestSupport::readBackBuffer(700, 700);
     EXPECT_TRUE(TestSupport::saveArtefact(shot, "connect-screen.png"));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ClientStart, TheGameLeavesNoResourceGlobalPointingAtWhatItFreed) {
+    {
+        ::CoglingGame::CoglingGame game;
+        game.init();
+    }
+    for (const Kestrum::Spriteset* sheet : sheets()) {
+        EXPECT_EQ(sheet, nullptr);
+    }
+    for (const Kestrum::SoundBuffer* sound : sounds()) {
+        EXPECT_EQ(sound, nullptr);
+    }
 }
 
 TEST(ClientTitle, IsBrindlemoorInSixteenOfTwentyDraws) {

@@ -154,6 +154,26 @@ TEST_F(ConnectScreen, RemembersTheFieldsAndStepsThroughThePrompts) {
     EXPECT_FALSE(game_->isConnected());
 }
 
+TEST_F(ConnectScreen, TheCoverSlidesOffInTwentyTicksAndGivesNoPlayInputBack) {
+    start();
+    EXPECT_TRUE(coverBanner->isVisible());
+    EXPECT_EQ(coverBanner->x(), 0.0f);
+    EXPECT_FALSE(::CoglingGame::CoglingGame::inputEnabled());
+    for (int i = 0; i < 20; ++i) {
+        tick();
+    }
+    EXPECT_EQ(coverBanner->x(), -1000.0f);
+    EXPECT_TRUE(coverBanner->isVisible());
+    tick();
+    EXPECT_FALSE(coverBanner->isVisible());
+    EXPECT_EQ(coverBanner->x(), -1000.0f);
+    for (int i = 0; i < 40; ++i) {
+        tick();
+    }
+    EXPECT_FALSE(::CoglingGame::CoglingGame::inputEnabled());
+    EXPECT_EQ(coverBanner->x(), -1000.0f);
+}
+
 TEST_F(ConnectScreen, APortOutside1To65535KeepsThePortPrompt) {
     start();
     expectScreen("Enter name:", "");

@@ -155,12 +155,10 @@ TEST(GameServer, WhatOnlyTheServerMaySendChangesNothing) {
     const Bytes forged[] = {
         encodeWaveStart(5), encodeAirshipHealth(0), encodeBackToLobby(), encodePlayerHealth(0, 0),
         encodeReadyCount(7),  // a ready toggle of the wrong length is still a toggle: 5 bytes, byte 1 = 7
-        Bytes{}, Bytes{0},
+        Bytes{0},
     };
     for (const Bytes& bytes : forged) {
-        if (!bytes.empty()) {
-            net.send(ann, EventChannel, bytes);
-        }
+        net.send(ann, EventChannel, bytes);
     }
     // Structural messages are the server's alone.
     net.send(ann, ObjectChannel, Bytes(40, 0));

@@ -17,11 +17,6 @@ namespace {
 constexpr auto TypingPause = std::chrono::milliseconds(40);
 constexpr auto PicturePause = std::chrono::milliseconds(30);
 
-// Other tests' windows come and go on the same display.
-int ignoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
 uint8_t channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) {
         return 0;
@@ -46,10 +41,7 @@ unsigned modifierMask(unsigned long keysym) {
 
 }  // namespace
 
-ClientDriver::ClientDriver(int pid) : pid_(pid) {
-    XSetErrorHandler(&ignoreXError);
-    display_ = XOpenDisplay(nullptr);
-}
+ClientDriver::ClientDriver(int pid) : pid_(pid), display_(openDisplay()) {}
 
 ClientDriver::~ClientDriver() {
     if (display_) {
@@ -59,10 +51,10 @@ ClientDriver::~ClientDriver() {
 }
 
 bool ClientDriver::attach(std::chrono::milliseconds timeout) {
-    if (!display_ || !waitForWindow(pid_, timeout)) {
+    if (!display_) {
         return false;
     }
-    window_ = windowOf(pid_);
+    window_ = waitForWindow(pid_, timeout);
     if (!window_) {
         return false;
     }

@@ -62,8 +62,7 @@ int ignoreXError(Display*, XErrorEvent*) {
 
 template <typename F>
 auto withDisplay(F f) -> decltype(f(nullptr)) {
-    XSetErrorHandler(&ignoreXError);
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openDisplay();
     if (!display) {
         return decltype(f(nullptr))();
     }
@@ -74,21 +73,21 @@ auto withDisplay(F f) -> decltype(f(nullptr)) {
 
 }  // namespace
 
-bool waitForWindow(int pid, std::chrono::milliseconds timeout) {
+Display* openDisplay() {
+    XSetErrorHandler(&ignoreXError);
+    return XOpenDisplay(nullptr);
+}
+
+unsigned long waitForWindow(int pid, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        const bool found =
-            withDisplay([&](Display* d) { return findByPid(d, DefaultRootWindow(d), pid) != 0; });
+        const Window found = withDisplay([&](Display* d) { return findByPid(d, DefaultRootWindow(d), pid); });
         if (found) {
-            return true;
+            return found;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return false;
-}
-
-unsigned long windowOf(int pid) {
-    return withDisplay([&](Display* d) { return static_cast<unsigned long>(findByPid(d, DefaultRootWindow(d), pid)); });
+    return 0;
 }
 
 bool requestWindowClose(int pid) {
@@ -123,23 +122,6 @@ std::pair<int, int> windowSize(int pid) {
         return std::pair<int, int>(attributes.width, attributes.height);
     });
     return size.first == 0 && size.second == 0 ? std::pair<int, int>(-1, -1) : size;
-}
-
-}  // namespace TestSupport
-
-namespace TestSupport {
-
-std::string windowTitle(int pid) {
-    return withDisplay([&](Display* d) {
-        const Window window = findByPid(d, DefaultRootWindow(d), pid);
-        char* name = nullptr;
-        std::string title;
-        if (window && XFetchName(d, window, &name) && name) {
-            title = name;
-            XFree(name);
-        }
-        return title;
-    });
 }
 
 }  // namespace TestSupport

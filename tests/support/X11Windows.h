@@ -4,16 +4,21 @@
 // Tests run in parallel on one display, so titles are not enough.
 
 #include <chrono>
-#include <string>
+#include <utility>
+
+// As Xlib declares it, without its macros.
+typedef struct _XDisplay Display;
 
 namespace TestSupport {
 
-bool waitForWindow(int pid, std::chrono::milliseconds timeout);
-// The X id of the process's window, or 0.
-unsigned long windowOf(int pid);
+// A connection to the test's display that ignores X errors: other tests'
+// windows come and go on it. Null when there is no display.
+Display* openDisplay();
+
+// The X id of the process's window once it shows, or 0 on time-out.
+unsigned long waitForWindow(int pid, std::chrono::milliseconds timeout);
 bool requestWindowClose(int pid);
 // Size of the process's window, or (-1, -1).
 std::pair<int, int> windowSize(int pid);
-std::string windowTitle(int pid);
 
 }  // namespace TestSupport
