@@ -68,6 +68,8 @@ public:
         const double start = threadCpuSeconds();
         server_.update();
         const double spent = threadCpuSeconds() - start;
+        // Driven by hand, the game's tick count stays 0: every update rolls
+        // the counters first, so this is the tick's own bytes.
         bytesSent_ += NetworkedGame::bytesSent();
         ++ticks_;
         for (auto& client : clients_) {

@@ -46,7 +46,6 @@ NetworkedGame::NetworkedGame(std::string title, bool headless, int32_t port, int
     if (enet_initialize() != 0) {
         reportFatal("An error occurred while initializing ENet.\n", FatalNetworkSetup);
     }
-    enetStarted_ = true;
     if (role_ != NetworkRole::Server) {
         return;
     }
@@ -67,9 +66,8 @@ NetworkedGame::NetworkedGame(std::string title, bool headless, int32_t port, int
 
 NetworkedGame::~NetworkedGame() {
     destroyHost();
-    if (enetStarted_) {
-        enet_deinitialize();
-    }
+    // A failed start never gets here: reportFatal ends the process.
+    enet_deinitialize();
     if (instance_ == this) {
         instance_ = nullptr;
     }

@@ -186,7 +186,6 @@ private:
     uint32_t objectIdCounter_ = 0;
     uint64_t droppedPackets_ = 0;
     NetworkedObject* localPlayer_ = nullptr;
-    bool enetStarted_ = false;
 };
 
 }  // namespace Kestrum

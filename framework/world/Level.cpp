@@ -100,9 +100,7 @@ void Level::forget(NetworkedObject* object) {
 
 void Level::clear() {
     for (Particle* particle : particles_) {
-        if (!particle->isDead()) {
-            particle->kill();
-        }
+        particle->kill();
     }
     for (const auto& entry : objects_) {
         entry.second->disableDeathEffect();

@@ -368,6 +368,34 @@ TEST(ServerLoopback, AClientSixteenInputsBehindIsDisconnectedAtTheEndOfTheTick) 
     EXPECT_EQ(net.server.clientsGone, 1);
 }
 
+TEST(ServerLoopback, PacketsBeyondTheLargestMessageGoNeitherWay) {
+    Loopback net;
+    RawClient& a = net.join("a");
+    RawClient& b = net.join("b");
+    net.settle();
+    ENetPeer* peer = net.server.lobby().findPeer(a.peerId());
+    ASSERT_NE(peer, nullptr);
+
+    // Out: the host refuses it, and a refused send is not counted.
+    const Bytes largest(MaxPacketSize, 4);
+    const Bytes tooLong(MaxPacketSize + 1, 4);
+    net.server.sendTo(tooLong.data(), tooLong.size(), peer);
+    EXPECT_EQ(NetworkedGame::bytesSent(), 0u);
+    net.server.sendTo(largest.data(), largest.size(), peer);
+    EXPECT_EQ(NetworkedGame::bytesSent(), MaxPacketSize);
+
+    // In (the bare clients keep ENet's own limit of 32 MB): what a sends
+    // after its long packet, on another channel, arrives; the long one never
+    // reaches the game. b's packet of the largest size does.
+    a.send(EventChannel, tooLong, ENET_PACKET_FLAG_RELIABLE);
+    a.send(TextChannel, {0, 'o', 'k'}, ENET_PACKET_FLAG_RELIABLE);
+    ASSERT_TRUE(net.pump([&] { return !net.server.clientTexts.empty(); }));
+    EXPECT_TRUE(net.server.clientMessages.empty());
+    b.send(EventChannel, largest, ENET_PACKET_FLAG_RELIABLE);
+    ASSERT_TRUE(net.pump([&] { return !net.server.clientMessages.empty(); }));
+    EXPECT_EQ(net.server.clientMessages, (std::vector<Bytes>{largest}));
+}
+
 TEST(ServerLoopback, AClientBeyondThePlayerCapIsRefusedAndTheServerGoesOn) {
     Loopback net(2);
     RawClient& a = net.join("a");

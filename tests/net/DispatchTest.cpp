@@ -152,6 +152,16 @@ TEST(ClientDispatch, WhatDoesNotFitIsDropped) {
     EXPECT_EQ(f.game.serverMessages, (std::vector<Bytes>{{4, 0, 0, 0, 0}}));
 }
 
+TEST(ClientDispatch, EachAttemptsHostTakesNothingBeyondTheLargestMessage) {
+    TestGame game(NetworkRole::Client);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(game.connect("127.0.0.1", 9));
+        ASSERT_NE(NetworkedGame::host(), nullptr);
+        EXPECT_EQ(NetworkedGame::host()->maximumPacketSize, MaxPacketSize) << attempt;
+        game.disconnect();
+    }
+}
+
 TEST(ServerDispatch, RecordsLiveFromConnectToDisconnect) {
     TestGame game(NetworkRole::Server, 0, 4);
     ENetPeer* peer = game.connectFakePeer(2);

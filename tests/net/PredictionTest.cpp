@@ -35,7 +35,10 @@ struct ServerFixture {
     TestObject* player = TestObject::player(0, &game.lobby(), false, {1, 1, -1});
     ServerFixture() { game.lobby().addObject(player); }
 
-    void receive(const PlayerInput& input) { ASSERT_TRUE(player->receiveInput(encoded(input).data(), encoded(input).size())); }
+    void receive(const PlayerInput& input) {
+        const Bytes bytes = encoded(input);
+        ASSERT_TRUE(player->receiveInput(bytes.data(), bytes.size()));
+    }
 };
 
 PlayerInput shortInput(uint8_t seq, uint8_t buttons) {
