@@ -21,7 +21,6 @@
 #include "render/Spriteset2D.h"
 #include "render/DrawableText.h"
 #include "render/Stage.h"
-#include "shots/SpicyCurryShot.h"
 #include "weapons/Weapon.h"
 
 namespace CoglingGame {
@@ -170,6 +169,14 @@ void CoglingGame::createScreenElements() {
     coverBanner = coverBanner_.get();
 }
 
+size_t CoglingGame::playerNameLength() {
+    return clientInitLevel ? clientInitLevel->name().size() : 0;
+}
+
+std::string CoglingGame::waveStatus() {
+    return waveStatusText(fightLevel->wave(), fightLevel->betweenWaves());
+}
+
 // --- Airship -------------------------------------------------------------------
 
 void CoglingGame::healAirship(uint32_t n) {
@@ -242,9 +249,12 @@ void CoglingGame::onClientHello(ENetPeer* peer, const uint8_t* data, size_t leng
     record->name = name;
     record->levelId = WaitLevelId;
 
-    auto* player = new CoglingSling(peer, record->id, waitLevel, false, 0, NewcomerPosition, glm::vec3(0.0f));
-    record->player = player;
-    player->queueLevelTransfer(WaitLevelId, ArenaLayout{});
+    // In no level until the end of the tick: its transfer owns it till then
+    // and hands it to the lobby.
+    auto player = std::make_unique<CoglingSling>(peer, record->id, waitLevel, false, 0, NewcomerPosition,
+                                                 glm::vec3(0.0f));
+    record->player = player.get();
+    player.release()->queueLevelTransfer(WaitLevelId, ArenaLayout{});
 
     broadcastEvent(encodePlayerCount(static_cast<int32_t>(peers().size())));
     if (gameRunning_) {

@@ -25,8 +25,15 @@ Level::Level(uint32_t id, bool headless, float width, float height, float depth)
 }
 
 Level::~Level() {
+    // The particles leave the stage first, while every drawable it holds is
+    // still alive: taking one off compares it with the others.
+    for (Particle* particle : particles_) {
+        unstage(particle);
+        delete particle;
+    }
     // Whatever is left when the game ends is the level's to free; an object
-    // both held and queued is deleted once.
+    // both held and queued is deleted once. Their sprites stay on the stage,
+    // which goes with the level and reads none of them any more.
     std::set<NetworkedObject*> owned;
     for (const auto& entry : objects_) {
         owned.insert(entry.second);
@@ -34,10 +41,6 @@ Level::~Level() {
     owned.insert(removalQueue_.begin(), removalQueue_.end());
     for (NetworkedObject* object : owned) {
         delete object;
-    }
-    for (Particle* particle : particles_) {
-        unstage(particle);
-        delete particle;
     }
 }
 

@@ -15,8 +15,6 @@
 #include "elements/Player.h"
 #include "hud/HudText.h"
 #include "input/InputState.h"
-#include "levels/ClientInitLevel.h"
-#include "levels/FightLevel.h"
 #include "net/GameMessages.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
@@ -254,8 +252,7 @@ void CoglingLevel::updateChatLine() {
         chatLine_.clear();
     } else {
         chatLine_ += keys.typedText();
-        const size_t nameLength = clientInitLevel ? clientInitLevel->name().size() : 0;
-        const size_t cap = chatLineCap(nameLength);
+        const size_t cap = chatLineCap(CoglingGame::playerNameLength());
         if (chatLine_.size() > cap) {
             chatLine_.resize(cap);
         }
@@ -302,7 +299,7 @@ void CoglingLevel::updateStatusHud() {
     CoglingGame* game = CoglingGame::instance();
     std::string status;
     if (game->isGameRunning()) {
-        status = waveStatusText(fightLevel->wave(), fightLevel->betweenWaves());
+        status = CoglingGame::waveStatus();
     } else {
         if (input().wasKeyPressed(GLFW_KEY_F4) && !chatLog->isOpen()) {
             effectsSource->play(sys3Sound);
