@@ -5,6 +5,7 @@
 // sounds, creates the levels, and fills the networked game's hooks: the
 // message handlers and the object and level factories.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ public:
     static int32_t playerCount() { return instance_->playerCount_; }
     static bool isLocalReady() { return instance_->localReady_; }
     bool isGameRunning() const { return gameRunning_; }
+    // Client: the length of the name typed on the connect screen.
+    static size_t playerNameLength();
+    // Client: the HUD's line on the match's wave.
+    static std::string waveStatus();
     int32_t readyCount() const { return readyCount_; }
     void setLocalReady(bool ready) { localReady_ = ready; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the client's replica of an object from its create message, by type
-// id. Type ids without a class create nothing.
+// id, and gives it its presentation: the one place where client replicas are
+// born. Type ids without a class create nothing. A new kind is one case.
 
 #include <memory>
 

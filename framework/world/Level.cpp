@@ -25,8 +25,15 @@ Level::Level(uint32_t id, bool headless, float width, float height, float depth)
 }
 
 Level::~Level() {
+    // The particles leave the stage first, while every drawable it holds is
+    // still alive: taking one off compares it with the others.
+    for (Particle* particle : particles_) {
+        unstage(particle);
+        delete particle;
+    }
     // Whatever is left when the game ends is the level's to free; an object
-    // both held and queued is deleted once.
+    // both held and queued is deleted once. Their sprites stay on the stage,
+    // which goes with the level and reads none of them any more.
     std::set<NetworkedObject*> owned;
     for (const auto& entry : objects_) {
         owned.insert(entry.second);
@@ -35,18 +42,16 @@ Level::~Level() {
     for (NetworkedObject* object : owned) {
         delete object;
     }
-    for (Particle* particle : particles_) {
-        unstage(particle);
-        delete particle;
-    }
 }
 
 // --- Objects ------------------------------------------------------------------
 
-bool Level::addObject(NetworkedObject* object) {
+bool Level::addObject(std::unique_ptr<NetworkedObject> owned) {
+    NetworkedObject* object = owned.get();
     if (!objects_.emplace(object->id(), object).second) {
         return false;
     }
+    owned.release();
     if (server_) {
         object->markNew();
         changedObjects_.insert(object);
@@ -71,19 +76,19 @@ void Level::removeObject(NetworkedObject* object) {
     delete object;
 }
 
-NetworkedObject* Level::detachObject(uint32_t id) {
+std::unique_ptr<NetworkedObject> Level::detachObject(uint32_t id) {
     auto it = objects_.find(id);
     if (it == objects_.end()) {
         return nullptr;
     }
-    NetworkedObject* object = it->second;
+    std::unique_ptr<NetworkedObject> object(it->second);
     for (const auto& [peerId, peer] : peers_) {
         if (peerId != object->id()) {
             object->sendMove(peer);
         }
     }
     object->onLeaveLevel(this);
-    forget(object);
+    forget(object.get());
     return object;
 }
 
@@ -141,8 +146,10 @@ ENetPeer* Level::findPeer(uint32_t peerId) const {
 
 // --- Particles ----------------------------------------------------------------
 
-void Level::addParticle(Particle* particle) {
-    if (particles_.insert(particle).second && stage_) {
+void Level::addParticle(std::unique_ptr<Particle> owned) {
+    Particle* particle = owned.release();
+    particles_.insert(particle);
+    if (stage_) {
         stage_->add3D(particle->drawable());
     }
 }

@@ -59,8 +59,8 @@ NetworkedObject::NetworkedObject(uint32_t id, uint32_t owner, Level* level, bool
       server_(NetworkedGame::isServer()),
       position_(position),
       velocity_(velocity),
-      level_(level) {
-    history_.reset();
+      level_(level),
+      history_(!server_) {
     record_.state = state;
     if (localAuthority_) {
         record_.valid = 1;

@@ -2,7 +2,8 @@
 // Base of everything that exists on the server and is mirrored on the
 // clients. It carries the network id, the motion, the current record its
 // movement code reads, the records that arrived from the network, its last 60
-// recorded states and the one-tick flags that tell its level when and how to
+// recorded states (in a client; a server keeps only their head) and the
+// one-tick flags that tell its level when and how to
 // send it. Which program produces its records (local authority) decides its
 // role; the game's classes fill the step operations.
 

@@ -1,10 +1,13 @@
 #pragma once
-// The last 60 recorded states of one object, a fixed ring without
-// allocation. The index of the newest entry is the sequence number of the
-// tick that wrote it; a client compares the server's answers with it.
+// The last 60 recorded states of one object, a fixed ring. The index of the
+// newest entry is the sequence number of the tick that wrote it; a client
+// compares the server's answers with it. A server only writes the ring and
+// never reads it, so its objects keep the head alone: the entries are most
+// of a shot's size, and a server makes and frees shots all the time.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include <glm/vec3.hpp>
 
@@ -26,6 +29,10 @@ class StateHistory {
 public:
     static constexpr uint32_t Size = SequenceCount;
 
+    // Without entries only the head moves, and every entry reads as empty
+    // (invalid).
+    explicit StateHistory(bool keepEntries = true);
+
     void reset();
     void push(const glm::vec3& position, const glm::vec3& velocity, float aimX, float aimY, uint8_t state, uint8_t seq);
     // head - n, wrapping below 0.
@@ -35,13 +42,16 @@ public:
     int32_t find(const glm::vec3& position) const;
 
     // Indices are taken modulo the ring size: no index reaches past it.
-    const StateHistoryEntry& entry(uint32_t index) const { return entries_[index % Size]; }
+    const StateHistoryEntry& entry(uint32_t index) const;
     uint32_t head() const { return head_; }
-    const StateHistoryEntry& oldest() const { return entries_[(head_ + 1) % Size]; }
+    const StateHistoryEntry& oldest() const { return entry(head_ + 1); }
+    bool keepsEntries() const { return entries_ != nullptr; }
 
 private:
+    using Ring = std::array<StateHistoryEntry, Size>;
+
     uint32_t head_ = 0;
-    std::array<StateHistoryEntry, Size> entries_{};
+    std::unique_ptr<Ring> entries_;
 };
 
 }  // namespace Kestrum
