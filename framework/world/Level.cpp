@@ -25,6 +25,12 @@ Level::Level(uint32_t id, bool headless, float width, float height, float depth)
 }
 
 Level::~Level() {
+    // The particles leave the stage first, while every drawable it orders
+    // them among is still alive; the objects' drawables go with the stage.
+    for (Particle* particle : particles_) {
+        unstage(particle);
+        delete particle;
+    }
     // Whatever is left when the game ends is the level's to free; an object
     // both held and queued is deleted once.
     std::set<NetworkedObject*> owned;
@@ -34,10 +40,6 @@ Level::~Level() {
     owned.insert(removalQueue_.begin(), removalQueue_.end());
     for (NetworkedObject* object : owned) {
         delete object;
-    }
-    for (Particle* particle : particles_) {
-        unstage(particle);
-        delete particle;
     }
 }
 

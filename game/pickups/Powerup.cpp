@@ -54,14 +54,7 @@ Powerup::Powerup(uint8_t typeId, uint32_t id, Kestrum::Level* level, glm::vec3 p
 Powerup::Powerup(uint8_t typeId, uint32_t id, Kestrum::Level* level, glm::vec3 position)
     : Powerup(typeId, id, level, true, position, glm::vec3(sidewaysSpeed(Kestrum::rand15()), UpwardSpeed, 0.0f)) {}
 
-Powerup::~Powerup() {
-    // A level that ends with the game deletes what it holds without letting
-    // it leave first: the icon must not stay behind on its stage.
-    Kestrum::Stage* stage = level() ? level()->stage() : nullptr;
-    if (icon_ && stage && icon_->isOnStage(stage)) {
-        stage->remove3D(icon_.get());
-    }
-}
+Powerup::~Powerup() = default;
 
 float Powerup::sidewaysSpeed(int32_t draw) {
     // Signed on purpose: the draw's remainder less 3 is negative for half

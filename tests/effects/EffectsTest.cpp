@@ -63,6 +63,7 @@ TEST_F(Effects, ASparkFliesOffGrowsFadesAndIsKilledInItsThirtiethUpdate) {
     EXPECT_FLOAT_EQ(shape.cornerColour(0)[3], 0.7f);
     EXPECT_EQ(shape.cornerColour(0)[0], 0.4f);
     EXPECT_EQ(shape.scaleX(), 1.025f);
+    // Two updates are behind it: killed in its 30th.
     EXPECT_EQ(killedIn(spark, 40), 28);
 }
 
@@ -82,6 +83,7 @@ TEST_F(Effects, AnExplosionGrowsInPlaceFadesAndIsKilledInItsFortiethUpdate) {
         flash->update();
         EXPECT_EQ(shape.scaleX(), 1.1f);
         EXPECT_FLOAT_EQ(shape.cornerColour(0)[3], 0.95f);
+        // Two updates are behind it: killed in its 40th.
         EXPECT_EQ(killedIn(*flash, 60), 38);
         EXPECT_EQ(shape.x(), At.x);
         EXPECT_EQ(shape.y(), At.y);

@@ -71,43 +71,94 @@ protected:
 }  // namespace
 
 TEST_F(PowerupTest, EachKindTakesEffectOrRefuses) {
-    using Setup = std::function<void(CoglingSling&)>;
-    using Check = std::function<void(CoglingSling&)>;
-    auto weapon = [](CoglingSling& p) -> CoglingGame::Weapon& { return *p.weapon(); };
+    using Step = std::function<void(CoglingSling&)>;
+    using CoglingGame::Weapon;
+    // What a case does to the player first, and what it then expects.
+    auto onWeapon = [](void (Weapon::*set)(uint8_t), uint8_t (Weapon::*value)() const) -> Step {
+        return [=](CoglingSling& p) { (p.weapon()->*set)((p.weapon()->*value)()); };
+    };
+    auto weaponIs = [](uint8_t (Weapon::*value)() const, uint8_t (Weapon::*base)() const, int step) -> Step {
+        return [=](CoglingSling& p) { EXPECT_EQ((p.weapon()->*value)(), (p.weapon()->*base)() + step); };
+    };
+    auto holds = [](const char* effects) -> Step {
+        return [=](CoglingSling& p) { EXPECT_EQ(p.effects(), effects); };
+    };
+    auto holding = [](char effect, bool atBack) -> Step {
+        return [=](CoglingSling& p) { p.addEffect(effect, atBack); };
+    };
+    auto airshipIs = [](uint32_t health) -> Step {
+        return [=](CoglingSling&) { EXPECT_EQ(game().airshipHealth(), health); };
+    };
     struct Case {
         const char* name;
         uint8_t type;
-        Setup setup;
+        Step setup;
         bool taken;
-        Check check;
+        Step check;
         bool counted;
     } cases[] = {
-        {"power", TypeId::PowerBoost, nullptr, true, [&](CoglingSling& p) { EXPECT_EQ(weapon(p).power(), weapon(p).basePower() + 1); }, true},
-        {"power at its limit", TypeId::PowerBoost, [&](CoglingSling& p) { weapon(p).setPower(weapon(p).maxPower()); }, false, nullptr, false},
-        {"speed", TypeId::SpeedBoost, nullptr, true, [&](CoglingSling& p) { EXPECT_EQ(weapon(p).speed(), weapon(p).baseSpeed() + 1); }, true},
-        {"speed at its limit", TypeId::SpeedBoost, [&](CoglingSling& p) { weapon(p).setSpeed(weapon(p).maxSpeed()); }, false, nullptr, false},
-        {"delay", TypeId::DelayBoost, nullptr, true, [&](CoglingSling& p) { EXPECT_EQ(weapon(p).delay(), weapon(p).baseDelay() - 1); }, true},
-        {"delay at its limit", TypeId::DelayBoost, [&](CoglingSling& p) { weapon(p).setDelay(weapon(p).minDelay()); }, false, nullptr, false},
-        {"shots", TypeId::ShotBoost, nullptr, true, [&](CoglingSling& p) { EXPECT_EQ(weapon(p).shots(), weapon(p).baseShots() + 1); }, true},
-        {"shots at their limit", TypeId::ShotBoost, [&](CoglingSling& p) { weapon(p).setShots(weapon(p).maxShots()); }, false, nullptr, false},
-        {"slingshot already current", TypeId::SlingshotEquip, nullptr, false, nullptr, false},
-        {"bb gun", TypeId::BbGunEquip, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.weapon(), &p.bbGun()); }, false},
-        {"bb gun already current", TypeId::BbGunEquip, [](CoglingSling& p) { p.equipWeapon(TypeId::BbGun); }, false, nullptr, false},
-        {"spicy curry", TypeId::SpicyCurryEquip, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.weapon(), &p.spicyCurry()); }, false},
-        {"paper airplane", TypeId::AirplaneEquip, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.weapon(), &p.paperAirplane()); }, false},
-        {"chef", TypeId::ChefBoost, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.effects(), " "); }, true},
-        {"chef already held", TypeId::ChefBoost, [](CoglingSling& p) { p.addEffect(' ', true); }, false, nullptr, false},
-        {"spring", TypeId::SpringBoost, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.effects(), "!"); EXPECT_EQ(p.jumpBonus(), 30.0f); }, true},
-        {"shoes", TypeId::ShoesBoost, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.effects(), "\""); EXPECT_EQ(p.speed(), p.baseSpeed() + 0.01171875f); }, true},
-        {"wrench behind the chef", TypeId::WrenchBoost, [](CoglingSling& p) { p.addEffect(' ', true); }, true, [](CoglingSling& p) { EXPECT_EQ(p.effects(), " #"); }, true},
-        {"binoculars", TypeId::BinocularsBoost, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.effects(), "$"); }, true},
-        {"shield in front", TypeId::ShieldBoost, [](CoglingSling& p) { p.addEffect(' ', true); }, true, [](CoglingSling& p) { EXPECT_EQ(p.effects(), "% "); }, true},
-        {"second shield", TypeId::ShieldBoost, [](CoglingSling& p) { p.addEffect('%', false); }, false, nullptr, false},
-        {"curry at 4 of 5", TypeId::CurryBoost, [](CoglingSling& p) { p.damage(1, 0); p.clearHealthChanged(); }, true, [](CoglingSling& p) { EXPECT_EQ(p.hitPoints(), 5u); EXPECT_TRUE(p.healthChanged()); }, false},
-        {"curry at 5 of 5", TypeId::CurryBoost, nullptr, false, [](CoglingSling& p) { EXPECT_FALSE(p.healthChanged()); }, false},
-        {"gear at 95 of 100", TypeId::GearBoost, [](CoglingSling&) { game().damageAirship(5); }, true, [](CoglingSling&) { EXPECT_EQ(game().airshipHealth(), 100u); }, false},
-        {"gear at 100 of 100", TypeId::GearBoost, nullptr, false, nullptr, false},
-        {"gear with maximum 9", TypeId::GearBoost, [](CoglingSling&) { game().setAirshipMaxHealth(9); game().damageAirship(95); }, true, [](CoglingSling&) { EXPECT_EQ(game().airshipHealth(), 5u); }, false},
+        {"power", TypeId::PowerBoost, nullptr, true, weaponIs(&Weapon::power, &Weapon::basePower, 1), true},
+        {"power at its limit", TypeId::PowerBoost, onWeapon(&Weapon::setPower, &Weapon::maxPower), false,
+         weaponIs(&Weapon::power, &Weapon::maxPower, 0), false},
+        {"speed", TypeId::SpeedBoost, nullptr, true, weaponIs(&Weapon::speed, &Weapon::baseSpeed, 1), true},
+        {"speed at its limit", TypeId::SpeedBoost, onWeapon(&Weapon::setSpeed, &Weapon::maxSpeed), false, nullptr,
+         false},
+        {"delay", TypeId::DelayBoost, nullptr, true, weaponIs(&Weapon::delay, &Weapon::baseDelay, -1), true},
+        {"delay at its limit", TypeId::DelayBoost, onWeapon(&Weapon::setDelay, &Weapon::minDelay), false, nullptr,
+         false},
+        {"shots", TypeId::ShotBoost, nullptr, true, weaponIs(&Weapon::shots, &Weapon::baseShots, 1), true},
+        {"shots at their limit", TypeId::ShotBoost, onWeapon(&Weapon::setShots, &Weapon::maxShots), false, nullptr,
+         false},
+        {"slingshot already current", TypeId::SlingshotEquip, nullptr, false,
+         [](CoglingSling& p) { EXPECT_EQ(p.weapon(), &p.slingshot()); }, false},
+        {"bb gun", TypeId::BbGunEquip, nullptr, true, [](CoglingSling& p) { EXPECT_EQ(p.weapon(), &p.bbGun()); },
+         false},
+        {"bb gun already current", TypeId::BbGunEquip, [](CoglingSling& p) { p.equipWeapon(TypeId::BbGun); }, false,
+         nullptr, false},
+        {"spicy curry", TypeId::SpicyCurryEquip, nullptr, true,
+         [](CoglingSling& p) { EXPECT_EQ(p.weapon(), &p.spicyCurry()); }, false},
+        {"paper airplane", TypeId::AirplaneEquip, nullptr, true,
+         [](CoglingSling& p) { EXPECT_EQ(p.weapon(), &p.paperAirplane()); }, false},
+        {"chef", TypeId::ChefBoost, nullptr, true, holds(" "), true},
+        {"chef already held", TypeId::ChefBoost, holding(' ', true), false, holds(" "), false},
+        {"spring", TypeId::SpringBoost, nullptr, true,
+         [](CoglingSling& p) {
+             EXPECT_EQ(p.effects(), "!");
+             EXPECT_EQ(p.jumpBonus(), 30.0f);
+         },
+         true},
+        {"shoes", TypeId::ShoesBoost, nullptr, true,
+         [](CoglingSling& p) {
+             EXPECT_EQ(p.effects(), "\"");
+             EXPECT_EQ(p.speed(), p.baseSpeed() + 0.01171875f);
+         },
+         true},
+        {"wrench behind the chef", TypeId::WrenchBoost, holding(' ', true), true, holds(" #"), true},
+        {"binoculars", TypeId::BinocularsBoost, nullptr, true, holds("$"), true},
+        {"shield in front", TypeId::ShieldBoost, holding(' ', true), true, holds("% "), true},
+        {"second shield", TypeId::ShieldBoost, holding('%', false), false, holds("%"), false},
+        {"curry at 4 of 5", TypeId::CurryBoost,
+         [](CoglingSling& p) {
+             p.damage(1, 0);
+             p.clearHealthChanged();
+         },
+         true,
+         [](CoglingSling& p) {
+             EXPECT_EQ(p.hitPoints(), 5u);
+             EXPECT_TRUE(p.healthChanged());
+         },
+         false},
+        {"curry at 5 of 5", TypeId::CurryBoost, nullptr, false,
+         [](CoglingSling& p) { EXPECT_FALSE(p.healthChanged()); }, false},
+        {"gear at 95 of 100", TypeId::GearBoost, [](CoglingSling&) { game().damageAirship(5); }, true, airshipIs(100),
+         false},
+        {"gear at 100 of 100", TypeId::GearBoost, nullptr, false, airshipIs(100), false},
+        {"gear with maximum 9", TypeId::GearBoost,
+         [](CoglingSling&) {
+             game().setAirshipMaxHealth(9);
+             game().damageAirship(95);
+         },
+         true, airshipIs(5), false},
     };
     std::set<uint8_t> kinds;
     for (const Case& c : cases) {
