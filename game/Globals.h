@@ -3,6 +3,8 @@
 // and sound sources. Null until the game's initialisation sets them; the
 // game object owns what they point to.
 
+#include <glm/vec3.hpp>
+
 namespace Kestrum {
 class DrawableInterface;
 class DrawableText;
@@ -33,6 +35,9 @@ extern Kestrum::SoundSource* effectsSource;
 
 // The client's own player, or null; cleared when that object is deleted.
 Player* localPlayer();
+// Whether the own player stands close enough (in x and in y) for an effect
+// at the position to show; false without one.
+bool isNearLocalPlayer(const glm::vec3& position);
 
 // Level ids.
 constexpr int ClientInitLevelId = 0;

@@ -4,6 +4,22 @@
 
 #include "ObjectKinds.h"
 #include "elements/CoglingSling.h"
+#include "pickups/AirplaneEquip.h"
+#include "pickups/BbGunEquip.h"
+#include "pickups/BinocularsBoost.h"
+#include "pickups/ChefBoost.h"
+#include "pickups/CurryBoost.h"
+#include "pickups/DelayBoost.h"
+#include "pickups/GearBoost.h"
+#include "pickups/PowerBoost.h"
+#include "pickups/ShieldBoost.h"
+#include "pickups/ShoesBoost.h"
+#include "pickups/ShotBoost.h"
+#include "pickups/SlingshotEquip.h"
+#include "pickups/SpeedBoost.h"
+#include "pickups/SpicyCurryEquip.h"
+#include "pickups/SpringBoost.h"
+#include "pickups/WrenchBoost.h"
 #include "shots/AirplaneShot.h"
 #include "shots/BbGunShot.h"
 #include "shots/Bomb.h"
@@ -31,6 +47,12 @@ std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreat
     return replica<ShotClass>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity);
 }
 
+// Pick-ups are not given the state byte.
+template <typename Kind>
+std::unique_ptr<Kestrum::NetworkedObject> pickupReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<Kind>(m.id, level, m.position, m.velocity);
+}
+
 }  // namespace
 
 std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::ObjectCreate& m, Kestrum::Level* level,
@@ -54,6 +76,38 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         // It ends with the server's removal only.
         return replica<SpicyCurryShot>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity,
                                        SpicyCurryShot::EndlessLifetime);
+    case TypeId::PowerBoost:
+        return pickupReplica<PowerBoost>(m, level);
+    case TypeId::SpeedBoost:
+        return pickupReplica<SpeedBoost>(m, level);
+    case TypeId::DelayBoost:
+        return pickupReplica<DelayBoost>(m, level);
+    case TypeId::ShotBoost:
+        return pickupReplica<ShotBoost>(m, level);
+    case TypeId::SlingshotEquip:
+        return pickupReplica<SlingshotEquip>(m, level);
+    case TypeId::BbGunEquip:
+        return pickupReplica<BbGunEquip>(m, level);
+    case TypeId::SpicyCurryEquip:
+        return pickupReplica<SpicyCurryEquip>(m, level);
+    case TypeId::AirplaneEquip:
+        return pickupReplica<AirplaneEquip>(m, level);
+    case TypeId::ChefBoost:
+        return pickupReplica<ChefBoost>(m, level);
+    case TypeId::SpringBoost:
+        return pickupReplica<SpringBoost>(m, level);
+    case TypeId::ShoesBoost:
+        return pickupReplica<ShoesBoost>(m, level);
+    case TypeId::WrenchBoost:
+        return pickupReplica<WrenchBoost>(m, level);
+    case TypeId::BinocularsBoost:
+        return pickupReplica<BinocularsBoost>(m, level);
+    case TypeId::ShieldBoost:
+        return pickupReplica<ShieldBoost>(m, level);
+    case TypeId::CurryBoost:
+        return pickupReplica<CurryBoost>(m, level);
+    case TypeId::GearBoost:
+        return pickupReplica<GearBoost>(m, level);
     default:
         return nullptr;
     }

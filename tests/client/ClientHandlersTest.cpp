@@ -9,6 +9,7 @@
 #include "ClientHandlersFixture.h"
 #include "CoglingGame.h"
 #include "Globals.h"
+#include "ObjectKinds.h"
 #include "Resources.h"
 #include "audio/SoundSource.h"
 #include "chat/ChatLog.h"
@@ -19,6 +20,8 @@
 #include "levels/WaitLevel.h"
 #include "net/GameMessages.h"
 #include "net/ObjectMessages.h"
+#include "particles/ExplodeParticle.h"
+#include "pickups/Powerup.h"
 #include "render/Camera.h"
 #include "render/DrawableInterface.h"
 #include "render/DrawableSingle.h"
@@ -179,7 +182,7 @@ TEST_F(ClientHandlers, FactoriesBuildWhatTheyKnowAndIgnoreTheRest) {
     enter(waitLevel);
     Kestrum::ObjectCreate unknown;
     unknown.id = 500;
-    for (int32_t type : {40, -1, 39}) {
+    for (int32_t type : {40, -1}) {
         unknown.typeId = type;
         game_->createObject(unknown);
         EXPECT_EQ(waitLevel->findObject(500), nullptr) << type;
@@ -195,6 +198,38 @@ TEST_F(ClientHandlers, FactoriesBuildWhatTheyKnowAndIgnoreTheRest) {
     EXPECT_EQ(fightLevel->arenaLayout(), change.layout);
     change.levelId = 1;
     EXPECT_EQ(game_->levelFromMessage(change), waitLevel);
+}
+
+TEST_F(ClientHandlers, TheFactoryBuildsEveryPlayerShotAndPickupKindOfTheTable) {
+    enter(fightLevel);
+    uint32_t id = 600;
+    for (int type = 0; type < TypeId::Count; ++type) {
+        // The player of id 0 would be this client's own.
+        const bool built = type == TypeId::CoglingSling || isShot(type) || isPickup(type);
+        if (!built) {
+            continue;
+        }
+        SCOPED_TRACE(type);
+        Kestrum::ObjectCreate create;
+        create.id = ++id;
+        create.typeId = type;
+        create.position = {19.0f, 5.0f, -1.0f};
+        game_->createObject(create);
+        Kestrum::NetworkedObject* object = fightLevel->findObject(id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->typeId(), type);
+        EXPECT_FALSE(object->hasLocalAuthority());
+        if (isPickup(type)) {
+            auto* pickup = dynamic_cast<Powerup*>(object);
+            ASSERT_NE(pickup, nullptr);
+            ASSERT_NE(pickup->icon(), nullptr);
+            EXPECT_TRUE(pickup->icon()->isOnStage(fightLevel->stage()));
+        }
+    }
+    // The game then ends with all of them and a particle in the level: the
+    // particle leaves the stage before any object's sprite is freed.
+    fightLevel->addParticle(
+        std::make_unique<ExplodeParticle>(fightLevel, glm::vec3(19.0f, 5.0f, -1.0f), false, nullptr));
 }
 
 TEST_F(ClientHandlers, LosingTheConnectionShowsTheConnectScreenAgain) {
