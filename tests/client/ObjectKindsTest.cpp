@@ -22,8 +22,10 @@ using ClientTests::ClientHandlers;
 namespace {
 
 // The groups whose classes exist: the factory must build every id of them.
-// A new group's issue adds it here together with its factory cases.
-constexpr std::array<KindGroup, 3> BuiltGroups = {KindGroup::Player, KindGroup::PlayerShot, KindGroup::EnemyShot};
+// A new group joins this list together with its factory cases.
+constexpr std::array<KindGroup, 7> BuiltGroups = {KindGroup::Player,    KindGroup::PlayerShot, KindGroup::EnemyShot,
+                                                KindGroup::StatBoost, KindGroup::Equip,      KindGroup::Effect,
+                                                KindGroup::Heal};
 
 bool isBuilt(KindGroup group) {
     return std::find(BuiltGroups.begin(), BuiltGroups.end(), group) != BuiltGroups.end();
