@@ -1,6 +1,15 @@
 #include "ObjectFactory.h"
 
+#include "ObjectKinds.h"
 #include "elements/CoglingSling.h"
+#include "enemies/EnemyAirLevel1.h"
+#include "enemies/EnemyAirLevel2.h"
+#include "enemies/EnemyAirLevel3.h"
+#include "enemies/EnemyAirLevel4.h"
+#include "enemies/EnemyBattleshipLevel1.h"
+#include "enemies/EnemyBattleshipLevel2.h"
+#include "enemies/EnemyBattleshipLevel3.h"
+#include "enemies/EnemyBattleshipLevel4.h"
 #include "shots/AirplaneShot.h"
 #include "shots/BbGunShot.h"
 #include "shots/Bomb.h"
@@ -17,6 +26,15 @@ namespace {
 template <typename ShotClass>
 std::unique_ptr<Kestrum::NetworkedObject> replica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
     return std::make_unique<ShotClass>(m.id, m.owner, false, level, 0, m.position, m.velocity);
+}
+
+// Enemies follow the server: no authority, and their presentation built
+// once on the replica.
+template <typename EnemyClass>
+std::unique_ptr<Kestrum::NetworkedObject> enemy(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    auto replica = std::make_unique<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
+    replica->buildPresentation();
+    return replica;
 }
 
 }  // namespace
@@ -43,6 +61,22 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         // It ends with the server's removal only.
         return std::make_unique<SpicyCurryShot>(m.id, m.owner, false, level, 0, m.position, m.velocity,
                                                 SpicyCurryShot::EndlessLifetime);
+    case TypeId::EnemyAirLevel1:
+        return enemy<EnemyAirLevel1>(m, level);
+    case TypeId::EnemyAirLevel2:
+        return enemy<EnemyAirLevel2>(m, level);
+    case TypeId::EnemyAirLevel3:
+        return enemy<EnemyAirLevel3>(m, level);
+    case TypeId::EnemyAirLevel4:
+        return enemy<EnemyAirLevel4>(m, level);
+    case TypeId::EnemyBattleshipLevel1:
+        return enemy<EnemyBattleshipLevel1>(m, level);
+    case TypeId::EnemyBattleshipLevel2:
+        return enemy<EnemyBattleshipLevel2>(m, level);
+    case TypeId::EnemyBattleshipLevel3:
+        return enemy<EnemyBattleshipLevel3>(m, level);
+    case TypeId::EnemyBattleshipLevel4:
+        return enemy<EnemyBattleshipLevel4>(m, level);
     default:
         return nullptr;
     }
