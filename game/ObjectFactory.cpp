@@ -1,5 +1,7 @@
 #include "ObjectFactory.h"
 
+#include <utility>
+
 #include "ObjectKinds.h"
 #include "elements/CoglingSling.h"
 #include "enemies/EnemyAirLevel1.h"
@@ -22,19 +24,25 @@ namespace CoglingGame {
 
 namespace {
 
-// Replicas of shots deal nothing: only the server's shots hit.
-template <typename ShotClass>
-std::unique_ptr<Kestrum::NetworkedObject> replica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
-    return std::make_unique<ShotClass>(m.id, m.owner, false, level, 0, m.position, m.velocity);
+// Every replica is born here: built, then given its presentation once,
+// before its level takes it.
+template <typename Kind, typename... Args>
+std::unique_ptr<Kestrum::NetworkedObject> replica(Args&&... args) {
+    auto object = std::make_unique<Kind>(std::forward<Args>(args)...);
+    object->buildPresentation();
+    return object;
 }
 
-// Enemies follow the server: no authority, and their presentation built
-// once on the replica.
+// Replicas of shots deal nothing: only the server's shots hit.
+template <typename ShotClass>
+std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<ShotClass>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity);
+}
+
+// Enemies follow the server: they decide nothing on a client.
 template <typename EnemyClass>
-std::unique_ptr<Kestrum::NetworkedObject> enemy(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
-    auto replica = std::make_unique<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
-    replica->buildPresentation();
-    return replica;
+std::unique_ptr<Kestrum::NetworkedObject> enemyReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
 }
 
 }  // namespace
@@ -42,41 +50,40 @@ std::unique_ptr<Kestrum::NetworkedObject> enemy(const Kestrum::ObjectCreate& m, 
 std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::ObjectCreate& m, Kestrum::Level* level,
                                                                 uint32_t ownPeerId) {
     switch (m.typeId) {
-    case Player::TypeId:
-        return std::make_unique<CoglingSling>(nullptr, m.id, level, m.id == ownPeerId, m.state, m.position,
-                                              m.velocity);
-    case SlingshotShot::TypeId:
-        return replica<SlingshotShot>(m, level);
-    case AirplaneShot::TypeId:
-        return replica<AirplaneShot>(m, level);
-    case Bomb::TypeId:
-        return replica<Bomb>(m, level);
-    case BusterShot::TypeId:
-        return replica<BusterShot>(m, level);
-    case BombLaunched::TypeId:
-        return replica<BombLaunched>(m, level);
-    case BbGunShot::TypeId:
-        return replica<BbGunShot>(m, level);
-    case SpicyCurryShot::TypeId:
+    case TypeId::CoglingSling:
+        return replica<CoglingSling>(nullptr, m.id, level, m.id == ownPeerId, m.state, m.position, m.velocity);
+    case TypeId::SlingshotShot:
+        return shotReplica<SlingshotShot>(m, level);
+    case TypeId::AirplaneShot:
+        return shotReplica<AirplaneShot>(m, level);
+    case TypeId::Bomb:
+        return shotReplica<Bomb>(m, level);
+    case TypeId::BusterShot:
+        return shotReplica<BusterShot>(m, level);
+    case TypeId::BombLaunched:
+        return shotReplica<BombLaunched>(m, level);
+    case TypeId::BbGunShot:
+        return shotReplica<BbGunShot>(m, level);
+    case TypeId::SpicyCurryShot:
         // It ends with the server's removal only.
-        return std::make_unique<SpicyCurryShot>(m.id, m.owner, false, level, 0, m.position, m.velocity,
-                                                SpicyCurryShot::EndlessLifetime);
+        return replica<SpicyCurryShot>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity,
+                                       SpicyCurryShot::EndlessLifetime);
     case TypeId::EnemyAirLevel1:
-        return enemy<EnemyAirLevel1>(m, level);
+        return enemyReplica<EnemyAirLevel1>(m, level);
     case TypeId::EnemyAirLevel2:
-        return enemy<EnemyAirLevel2>(m, level);
+        return enemyReplica<EnemyAirLevel2>(m, level);
     case TypeId::EnemyAirLevel3:
-        return enemy<EnemyAirLevel3>(m, level);
+        return enemyReplica<EnemyAirLevel3>(m, level);
     case TypeId::EnemyAirLevel4:
-        return enemy<EnemyAirLevel4>(m, level);
+        return enemyReplica<EnemyAirLevel4>(m, level);
     case TypeId::EnemyBattleshipLevel1:
-        return enemy<EnemyBattleshipLevel1>(m, level);
+        return enemyReplica<EnemyBattleshipLevel1>(m, level);
     case TypeId::EnemyBattleshipLevel2:
-        return enemy<EnemyBattleshipLevel2>(m, level);
+        return enemyReplica<EnemyBattleshipLevel2>(m, level);
     case TypeId::EnemyBattleshipLevel3:
-        return enemy<EnemyBattleshipLevel3>(m, level);
+        return enemyReplica<EnemyBattleshipLevel3>(m, level);
     case TypeId::EnemyBattleshipLevel4:
-        return enemy<EnemyBattleshipLevel4>(m, level);
+        return enemyReplica<EnemyBattleshipLevel4>(m, level);
     default:
         return nullptr;
     }

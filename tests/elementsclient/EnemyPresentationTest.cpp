@@ -84,7 +84,7 @@ protected:
         }
         auto* enemy = dynamic_cast<Enemy*>(object.get());
         EXPECT_NE(enemy, nullptr);
-        EXPECT_TRUE(level_->addObject(object.release()));
+        EXPECT_TRUE(level_->addObject(std::move(object)));
         return enemy;
     }
     static void show(Enemy& e, uint8_t state) {
