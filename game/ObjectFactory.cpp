@@ -12,6 +12,22 @@
 #include "enemies/EnemyBattleshipLevel2.h"
 #include "enemies/EnemyBattleshipLevel3.h"
 #include "enemies/EnemyBattleshipLevel4.h"
+#include "pickups/AirplaneEquip.h"
+#include "pickups/BbGunEquip.h"
+#include "pickups/BinocularsBoost.h"
+#include "pickups/ChefBoost.h"
+#include "pickups/CurryBoost.h"
+#include "pickups/DelayBoost.h"
+#include "pickups/GearBoost.h"
+#include "pickups/PowerBoost.h"
+#include "pickups/ShieldBoost.h"
+#include "pickups/ShoesBoost.h"
+#include "pickups/ShotBoost.h"
+#include "pickups/SlingshotEquip.h"
+#include "pickups/SpeedBoost.h"
+#include "pickups/SpicyCurryEquip.h"
+#include "pickups/SpringBoost.h"
+#include "pickups/WrenchBoost.h"
 #include "shots/AirplaneShot.h"
 #include "shots/BbGunShot.h"
 #include "shots/Bomb.h"
@@ -43,6 +59,13 @@ std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreat
 template <typename EnemyClass>
 std::unique_ptr<Kestrum::NetworkedObject> enemyReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
     return replica<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
+}
+
+// A pick-up's replica shows its icon from the start; the state byte is not
+// passed.
+template <typename Kind>
+std::unique_ptr<Kestrum::NetworkedObject> pickupReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<Kind>(m.id, level, m.position, m.velocity);
 }
 
 }  // namespace
@@ -84,6 +107,38 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         return enemyReplica<EnemyBattleshipLevel3>(m, level);
     case TypeId::EnemyBattleshipLevel4:
         return enemyReplica<EnemyBattleshipLevel4>(m, level);
+    case TypeId::PowerBoost:
+        return pickupReplica<PowerBoost>(m, level);
+    case TypeId::SpeedBoost:
+        return pickupReplica<SpeedBoost>(m, level);
+    case TypeId::DelayBoost:
+        return pickupReplica<DelayBoost>(m, level);
+    case TypeId::ShotBoost:
+        return pickupReplica<ShotBoost>(m, level);
+    case TypeId::SlingshotEquip:
+        return pickupReplica<SlingshotEquip>(m, level);
+    case TypeId::BbGunEquip:
+        return pickupReplica<BbGunEquip>(m, level);
+    case TypeId::SpicyCurryEquip:
+        return pickupReplica<SpicyCurryEquip>(m, level);
+    case TypeId::AirplaneEquip:
+        return pickupReplica<AirplaneEquip>(m, level);
+    case TypeId::ChefBoost:
+        return pickupReplica<ChefBoost>(m, level);
+    case TypeId::SpringBoost:
+        return pickupReplica<SpringBoost>(m, level);
+    case TypeId::ShoesBoost:
+        return pickupReplica<ShoesBoost>(m, level);
+    case TypeId::WrenchBoost:
+        return pickupReplica<WrenchBoost>(m, level);
+    case TypeId::BinocularsBoost:
+        return pickupReplica<BinocularsBoost>(m, level);
+    case TypeId::ShieldBoost:
+        return pickupReplica<ShieldBoost>(m, level);
+    case TypeId::CurryBoost:
+        return pickupReplica<CurryBoost>(m, level);
+    case TypeId::GearBoost:
+        return pickupReplica<GearBoost>(m, level);
     default:
         return nullptr;
     }
