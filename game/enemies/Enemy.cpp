@@ -11,6 +11,8 @@
 #include "core/Random.h"
 #include "elements/Player.h"
 #include "levels/CoglingLevel.h"
+#include "particles/ExplodeParticle.h"
+#include "pickups/PowerupSpawner.h"
 #include "physics/CollisionGrid.h"
 #include "render/Drawable3D.h"
 #include "render/Stage.h"
@@ -151,7 +153,9 @@ void Enemy::dropPowerups(glm::vec3 position, uint32_t slingshotOdds, uint32_t bb
     }
 }
 
-void Enemy::spawnPickup(uint8_t /*typeId*/, glm::vec3 /*position*/) {}
+void Enemy::spawnPickup(uint8_t typeId, glm::vec3 position) {
+    PowerupSpawner::spawn(*level(), typeId, position);
+}
 
 // --- Client presentation ------------------------------------------------------------
 
@@ -220,7 +224,7 @@ void Enemy::countDyingTick(const glm::vec3& position, Kestrum::SoundBuffer* soun
     }
 }
 
-void Enemy::explode(const glm::vec3& position, Kestrum::SoundBuffer* /*sound*/) {
+void Enemy::explode(const glm::vec3& position, Kestrum::SoundBuffer* sound) {
     const float width = sprite() ? sprite()->width() : 0.0f;
     const float height = sprite() ? sprite()->height() : 0.0f;
     const float x = position.x + scatter(draw(), width);
@@ -228,10 +232,7 @@ void Enemy::explode(const glm::vec3& position, Kestrum::SoundBuffer* /*sound*/) 
     const float z = position.z + static_cast<float>(static_cast<int>(draw() % DepthScatter) - DepthScatter / 2) /
                                      PixelsPerUnit;
     const bool withSound = draw() % 2 == 0;
-    (void)x;
-    (void)y;
-    (void)z;
-    (void)withSound;
+    level()->addParticle(std::make_unique<ExplodeParticle>(level(), glm::vec3(x, y, z), withSound, sound));
 }
 
 }  // namespace CoglingGame

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "CoglingGame.h"
@@ -20,6 +21,8 @@
 #include "core/Random.h"
 #include "enemies/Enemy.h"
 #include "levels/FightLevel.h"
+#include "particles/ExplodeParticle.h"
+#include "render/DrawableFilled.h"
 #include "render/Camera.h"
 #include "render/Drawable3D.h"
 #include "render/Stage.h"
@@ -163,18 +166,66 @@ TEST_F(EnemyClient, ABattleshipFacesItsCourseAndDarkensBehindThePlane) {
 }
 
 TEST_F(EnemyClient, ADyingEnemyIsRedAndExplodesEveryFifthStep) {
-    for (uint8_t typeId : {TypeId::EnemyAirLevel3, TypeId::EnemyBattleshipLevel1}) {
-        SCOPED_TRACE(int(typeId));
-        Enemy* e = create(typeId, {16.0f, 6.0f, -1.0f});
+    struct Case {
+        uint8_t typeId;
+        Kestrum::SoundBuffer* const* sound;
+    } cases[] = {
+        {TypeId::EnemyAirLevel3, &CoglingGame::exp1Sound},
+        {TypeId::EnemyBattleshipLevel1, &CoglingGame::enemy3Sound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.typeId));
+        const glm::vec3 at(16.0f, 6.0f, -1.0f);
+        Enemy* e = create(c.typeId, at);
         show(*e, 0);
+        size_t explosions = 0;
+        std::set<const Kestrum::Particle*> seen;
         for (uint32_t step = 1; step <= 20; ++step) {
+            Kestrum::srand15(step);
+            const std::vector<uint32_t> draws = {uint32_t(Kestrum::rand15()), uint32_t(Kestrum::rand15()),
+                                                 uint32_t(Kestrum::rand15()), uint32_t(Kestrum::rand15())};
             Kestrum::srand15(step);
             show(*e, Dying);
             EXPECT_EQ(colourOf(*e), (std::array<float, 4>{1.0f, 0.0f, 0.0f, 1.0f}));
             EXPECT_EQ(e->dyingTicks(), step);
             // Four draws for each explosion: x, y, depth and its sound.
-            EXPECT_EQ(Kestrum::rand15Draws(), step % 5 == 0 ? 4u : 0u) << step;
+            const bool bursts = step % 5 == 0;
+            EXPECT_EQ(Kestrum::rand15Draws(), bursts ? 4u : 0u) << step;
+            std::vector<CoglingGame::ExplodeParticle*> found;
+            for (Kestrum::Particle* p : level_->particles()) {
+                if (auto* x = dynamic_cast<CoglingGame::ExplodeParticle*>(p)) {
+                    found.push_back(x);
+                }
+            }
+            ASSERT_EQ(found.size(), explosions + (bursts ? 1 : 0)) << step;
+            if (!bursts) {
+                continue;
+            }
+            ++explosions;
+            const CoglingGame::ExplodeParticle* made = nullptr;
+            for (auto* x : found) {
+                if (seen.insert(x).second) {
+                    made = x;
+                }
+            }
+            ASSERT_NE(made, nullptr);
+            const float w = e->sprite()->width();
+            const float h = e->sprite()->height();
+            const Kestrum::DrawableFilled* shape = made->shape();
+            EXPECT_EQ(shape->x(), at.x + float(draws[0] % uint32_t(w * 256.0f)) / 256.0f);
+            EXPECT_EQ(shape->y(), at.y + float(draws[1] % uint32_t(h * 256.0f)) / 256.0f);
+            EXPECT_EQ(shape->z(), at.z + float(int(draws[2] % 50) - 25) / 256.0f);
+            EXPECT_EQ(made->withSound(), draws[3] % 2 == 0);
+            if (made->withSound()) {
+                EXPECT_EQ(made->source()->buffer(), *c.sound);
+            }
         }
+        EXPECT_EQ(explosions, 4u);
+        level_->removeObject(e);
+        for (Kestrum::Particle* p : level_->particles()) {
+            p->kill();
+        }
+        level_->processRemovals();
     }
 }
 

@@ -142,12 +142,15 @@ TEST(Aircraft, DropsWithItsRemovalOnlyDuringAMatch) {
         const char* name;
         bool match;
         bool rolls;
-        uint64_t draws;
+        uint64_t draws;  // besides the hops of the pick-ups
     } cases[] = {
         {"a match, the 4 in 5 draw hits", true, true, 15},
         {"a match, the draw misses", true, false, 1},
         {"no match", false, true, 0},
     };
+    // What one roll of the aircraft's table drops: the Slingshot and BB Gun
+    // 1 in 22, the Spicy Curry 1 in 26, the rest as for everyone.
+    const std::vector<uint32_t> odds = {22, 22, 26, 24, 16, 18, 18, 24, 24, 24, 24, 24, 18, 500};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fight fight;
@@ -159,10 +162,18 @@ TEST(Aircraft, DropsWithItsRemovalOnlyDuringAMatch) {
         a->damage(100, 0);
         fight.ticks(29);
         ASSERT_TRUE(fight.holds(id));
-        Kestrum::srand15(seedWhere([&](uint32_t r) { return (r % 5 < 4) == c.rolls; }));
+        // A seed whose roll drops something, when it rolls.
+        // A seed whose roll, after the draw that decides it, drops something.
+        uint32_t seed = 1;
+        while ((drawsFrom(seed, 1)[0] % 5 < 4) != c.rolls || hitsFrom(seed, odds, 1).empty()) {
+            ++seed;
+        }
+        const std::vector<size_t> hits = hitsFrom(seed, odds, 1);
         fight.tick();
         EXPECT_FALSE(fight.holds(id));
-        EXPECT_EQ(Kestrum::rand15Draws(), c.draws);
+        const size_t dropped = c.draws == 15 ? hits.size() : 0;
+        EXPECT_EQ(fight.pickups().size(), dropped);
+        EXPECT_EQ(Kestrum::rand15Draws(), c.draws + dropped);
     }
 }
 

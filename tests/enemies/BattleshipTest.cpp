@@ -237,7 +237,7 @@ TEST(Battleship, DestroyedIsCountedOnceAndDropsFourToSevenRollsInAMatch) {
         const uint64_t draws = Kestrum::rand15Draws();
         if (c.match) {
             const uint64_t rolls = drawsFrom(9, 1)[0] % 4 + 4;
-            EXPECT_EQ(draws, 1 + 14 * rolls);
+            EXPECT_EQ(draws, 1 + 14 * rolls + fight.pickups().size());
         } else {
             EXPECT_EQ(draws, 0u);
         }

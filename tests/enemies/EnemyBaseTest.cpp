@@ -123,10 +123,52 @@ TEST(EnemyBase, TheKillersChefAndWrenchDrawOnlyForTheEffectsHeld) {
             fight.level.removeLater(player);
             fight.level.processRemovals();
         }
-        Kestrum::srand15(11);
+        // Nothing dropped, so no pick-up draws its hop.
+        Kestrum::srand15(seedWhereHits({24, 24}, [](const std::vector<size_t>& hits) { return hits.empty(); }));
         e->damage(100, killer);
         EXPECT_EQ(Kestrum::rand15Draws(), c.draws);
         EXPECT_EQ(e->hitPoints(), 0u);
+    }
+}
+
+TEST(EnemyBase, TheChefsRewardIsACurryAndTheWrenchsAGearEachOneIn24) {
+    namespace TypeId = CoglingGame::TypeId;
+    struct Case {
+        const char* name;
+        std::string effects;
+        bool firstHits;
+        bool secondHits;
+        std::vector<uint8_t> dropped;
+    } cases[] = {
+        {"Chef hits", " ", true, false, {TypeId::CurryBoost}},
+        {"Chef misses", " ", false, false, {}},
+        {"Wrench hits", "#", true, false, {TypeId::GearBoost}},
+        {"both hit, the curry first", "# ", true, true, {TypeId::CurryBoost, TypeId::GearBoost}},
+        {"only the wrench's draw hits", " #", false, true, {TypeId::GearBoost}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fight fight;
+        CoglingGame::CoglingSling* player = fight.server.player(3, {16.0f, 4.5f, -1.0f}, &fight.level);
+        for (char effect : c.effects) {
+            player->addEffect(effect, true);
+        }
+        auto* e = fight.spawn<CoglingGame::EnemyAirLevel1>(Sky);
+        const std::vector<uint32_t> odds(c.effects.size(), 24);
+        Kestrum::srand15(seedWhereHits(odds, [&](const std::vector<size_t>& hits) {
+            const bool first = !hits.empty() && hits[0] == 0;
+            const bool second = !hits.empty() && hits.back() == odds.size() - 1 && odds.size() == 2;
+            return first == c.firstHits && (odds.size() < 2 || second == c.secondHits);
+        }));
+        e->damage(100, 3);
+        EXPECT_EQ(fight.pickups(), c.dropped);
+        for (const auto& entry : fight.level.objects()) {
+            if (CoglingGame::isPickup(entry.second->typeId())) {
+                EXPECT_EQ(entry.second->position(), Sky);
+            }
+        }
+        // The effects stay with the player.
+        EXPECT_EQ(player->effects().size(), c.effects.size());
     }
 }
 
@@ -140,14 +182,48 @@ TEST(EnemyBase, AKillByAnIdThatNamesNoPlayerRewardsNothing) {
     EXPECT_EQ(Kestrum::rand15Draws(), 0u);
 }
 
-TEST(EnemyBase, OneRollOfTheDropTableMakesFourteenDraws) {
+TEST(EnemyBase, OneRollOfTheDropTableMakesFourteenDrawsAndDropsWhatTheyHit) {
+    namespace TypeId = CoglingGame::TypeId;
+    struct Row {
+        uint8_t typeId;
+        uint32_t odds;  // 0: the caller's odds
+    };
+    const std::vector<Row> table = {
+        {TypeId::SlingshotEquip, 0}, {TypeId::BbGunEquip, 0},  {TypeId::SpicyCurryEquip, 0},
+        {TypeId::ShotBoost, 24},     {TypeId::SpeedBoost, 16}, {TypeId::PowerBoost, 18},
+        {TypeId::DelayBoost, 18},    {TypeId::ChefBoost, 24},  {TypeId::WrenchBoost, 24},
+        {TypeId::SpringBoost, 24},   {TypeId::ShoesBoost, 24}, {TypeId::BinocularsBoost, 24},
+        {TypeId::ShieldBoost, 18},   {TypeId::AirplaneEquip, 500},
+    };
+    size_t dropped = 0;
+    for (uint32_t odds : {24u, 22u, 26u, 2u, 1u}) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(std::to_string(odds) + " seed " + std::to_string(seed));
+            Fight fight;
+            auto* e = fight.spawn<CoglingGame::EnemyAirLevel1>(Sky);
+            std::vector<uint32_t> chances;
+            for (const Row& row : table) {
+                chances.push_back(row.odds == 0 ? odds : row.odds);
+            }
+            std::vector<uint8_t> expected;
+            for (size_t i : hitsFrom(seed, chances)) {
+                expected.push_back(table[i].typeId);
+            }
+            e->dropPowerups(Sky, odds, odds, odds);
+            // Fourteen of the table, one for each pick-up's hop.
+            EXPECT_EQ(Kestrum::rand15Draws(), 14u + expected.size());
+            EXPECT_EQ(fight.pickups(), expected);
+            dropped += expected.size();
+        }
+    }
+    EXPECT_GT(dropped, 100u);
+
+    // Odds of 0 (no family passes them) never hit and never divide.
     Fight fight;
     auto* e = fight.spawn<CoglingGame::EnemyAirLevel1>(Sky);
-    for (uint32_t odds : {24u, 22u, 26u, 1u, 0u}) {
-        Kestrum::srand15(5);
-        e->dropPowerups(Sky, odds, odds, odds);
-        EXPECT_EQ(Kestrum::rand15Draws(), 14u) << odds;
-    }
+    Kestrum::srand15(5);
+    e->dropPowerups(Sky, 0, 0, 0);
+    EXPECT_EQ(Kestrum::rand15Draws(), 14u + fight.pickups().size());
 }
 
 TEST(EnemyBase, TheDepthCounterHandsOut0To204ThenStartsAgain) {

@@ -10,6 +10,7 @@
 #include "core/Random.h"
 #include "elements/ElementsFixture.h"
 #include "Globals.h"
+#include "ObjectKinds.h"
 #include "levels/FightLevel.h"
 #include "physics/CollisionBox.h"
 #include "support/net/AddTo.h"
@@ -59,6 +60,16 @@ public:
         }
         return found;
     }
+    // The type ids of the level's pick-ups, in the order they were dropped.
+    std::vector<uint8_t> pickups() const {
+        std::vector<uint8_t> found;
+        for (const auto& entry : level.objects()) {
+            if (CoglingGame::isPickup(entry.second->typeId())) {
+                found.push_back(entry.second->typeId());
+            }
+        }
+        return found;
+    }
     const Kestrum::CollisionBox& platform() const { return *level.geometryBoxes().front(); }
 
     ElementsTest::Server server;
@@ -76,14 +87,48 @@ inline std::vector<uint32_t> drawsFrom(uint32_t seed, int n) {
     return draws;
 }
 
-// The first seed from 1 on whose first draw satisfies the test.
+// Which of a row of chances (one draw each, hitting when the draw is a
+// multiple of its odds) hit from a seed, as a roll of pick-ups meets them:
+// each pick-up dropped draws its own sideways hop right after. The first
+// draws that come before the row are skipped.
+inline std::vector<size_t> hitsFrom(uint32_t seed, const std::vector<uint32_t>& odds, int skip = 0) {
+    Kestrum::srand15(seed);
+    for (int i = 0; i < skip; ++i) {
+        Kestrum::rand15();
+    }
+    std::vector<size_t> hits;
+    for (size_t i = 0; i < odds.size(); ++i) {
+        if (static_cast<uint32_t>(Kestrum::rand15()) % odds[i] == 0) {
+            hits.push_back(i);
+            Kestrum::rand15();
+        }
+    }
+    Kestrum::srand15(seed);
+    return hits;
+}
+
+// The first seed from 1 on whose first n draws satisfy the test.
 template <typename Test>
-uint32_t seedWhere(Test test) {
+uint32_t seedWhereDraws(int n, Test test) {
     for (uint32_t seed = 1;; ++seed) {
-        if (test(drawsFrom(seed, 1)[0])) {
+        if (test(drawsFrom(seed, n))) {
             return seed;
         }
     }
+}
+// The first seed from 1 on whose hits of a row of chances satisfy the test.
+template <typename Test>
+uint32_t seedWhereHits(const std::vector<uint32_t>& odds, Test test) {
+    for (uint32_t seed = 1;; ++seed) {
+        if (test(hitsFrom(seed, odds))) {
+            return seed;
+        }
+    }
+}
+// The first seed from 1 on whose first draw satisfies the test.
+template <typename Test>
+uint32_t seedWhere(Test test) {
+    return seedWhereDraws(1, [&](const std::vector<uint32_t>& d) { return test(d[0]); });
 }
 
 }  // namespace EnemiesTest
