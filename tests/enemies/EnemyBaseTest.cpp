@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "EnemyFixture.h"
@@ -14,6 +15,9 @@
 #include "enemies/EnemyAirLevel2.h"
 #include "enemies/EnemyAirLevel3.h"
 #include "enemies/EnemyBattleshipLevel1.h"
+#include "particles/ExplodeParticle.h"
+#include "render/DrawableFilled.h"
+#include "world/Particle.h"
 
 using namespace EnemiesTest;
 using CoglingGame::Enemy;
@@ -224,6 +228,39 @@ TEST(EnemyBase, OneRollOfTheDropTableMakesFourteenDrawsAndDropsWhatTheyHit) {
     Kestrum::srand15(5);
     e->dropPowerups(Sky, 0, 0, 0);
     EXPECT_EQ(Kestrum::rand15Draws(), 14u + fight.pickups().size());
+}
+
+namespace {
+
+// An aircraft whose sprite is narrower and lower than a pixel.
+class SpeckAircraft : public CoglingGame::EnemyAirLevel1 {
+public:
+    using EnemyAirLevel1::EnemyAirLevel1;
+    void buildPresentation() override {
+        const float side = 0.5f / 256.0f;
+        presentSprite(std::make_unique<Kestrum::DrawableFilled>(
+            Kestrum::DrawableFilled::Points{0.0f, 0.0f, side, 0.0f, side, side, 0.0f, side}, 0.0f));
+    }
+    void burst() { explode(position(), nullptr); }
+};
+
+}  // namespace
+
+TEST(EnemyBase, AnExplosionOnASpriteUnderAPixelStaysAtItsCornerWithoutDividingByZero) {
+    Fight fight;
+    auto* e = fight.spawn<SpeckAircraft>(Sky);
+    e->buildPresentation();
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        Kestrum::srand15(seed);
+        e->burst();
+        EXPECT_EQ(Kestrum::rand15Draws(), 4u);
+    }
+    ASSERT_EQ(fight.level.particles().size(), 8u);
+    for (const Kestrum::Particle* p : fight.level.particles()) {
+        const auto* x = static_cast<const CoglingGame::ExplodeParticle*>(p);
+        EXPECT_EQ(x->shape()->x(), Sky.x);
+        EXPECT_EQ(x->shape()->y(), Sky.y);
+    }
 }
 
 TEST(EnemyBase, TheDepthCounterHandsOut0To204ThenStartsAgain) {
