@@ -89,6 +89,9 @@ protected:
     glm::vec3 boxCentre() const;
     // Whether a match runs: the dead only drop during one.
     static bool gameRunning();
+    // 1, -1 or 0: which way a velocity points, for the sideways push of the
+    // bombs.
+    static float signOf(float value) { return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f; }
 
     // --- Client presentation ----------------------------------------------
     // For the families' buildPresentation: the sprite with its pivot at the

@@ -23,10 +23,6 @@ constexpr uint32_t SpicyCurryOdds = 26;
 // The bombs leave sideways at the dropper's speed times this.
 constexpr float BombPush = 0.01f;
 
-float sign(float value) {
-    return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f;
-}
-
 }  // namespace
 
 EnemyAir::EnemyAir(uint32_t id, Kestrum::Level* level, bool local, const EnemyStats& stats, const Arming& arming,
@@ -111,7 +107,7 @@ void EnemyAir::serverStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&
     if (gameLevel()->geometryGrid()->querySegment(at, at - glm::vec2(0.0f, BombSight), position.z).empty()) {
         return;
     }
-    dropper_->fire(id(), gameLevel(), boxCentre(), glm::vec3(sign(velocity.x) * BombPush, 0.0f, 0.0f));
+    dropper_->fire(id(), gameLevel(), boxCentre(), glm::vec3(signOf(velocity.x) * BombPush, 0.0f, 0.0f));
 }
 
 void EnemyAir::clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3&) {

@@ -58,10 +58,6 @@ constexpr float BackCourseZ = -1.0f;
 constexpr std::array<float, 3> BackCourseShade{0.25f, 0.25f, 0.1f};
 constexpr float Pi = 3.14159265f;
 
-float sign(float value) {
-    return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f;
-}
-
 }  // namespace
 
 EnemyBattleship::EnemyBattleship(uint32_t id, Kestrum::Level* level, bool local, const EnemyStats& stats,
@@ -193,7 +189,7 @@ void EnemyBattleship::fireOnCourse(uint8_t course, const glm::vec3& position, co
     case 2:
     case 3:
         dropper_->fire(id(), gameLevel(), from,
-                       glm::vec3(sign(velocity.x) * CrossingBombPush, CrossingBombDrop, 0.0f));
+                       glm::vec3(signOf(velocity.x) * CrossingBombPush, CrossingBombDrop, 0.0f));
         break;
     case BackCourse:
         // The dropper's cooldown gates this course too, but only the
