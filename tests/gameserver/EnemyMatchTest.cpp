@@ -46,13 +46,14 @@ TEST(EnemyMatch, ARealAircraftsBombHitsAPlayerInTheFightAndItsClientIsTold) {
     ASSERT_TRUE(net.server.isGameRunning());
     auto* player = dynamic_cast<Player*>(fightLevel->findObject(ann.peerId()));
     ASSERT_NE(player, nullptr);
+    // The lobby drew the ledges at random: they go out of the bomb's way.
+    fightLevel->configure({17.5f, 0.5f, 17.5f, 0.5f, 17.5f, 0.5f, 17.5f, 0.5f});
     net.idle(30);
     const glm::vec3 stands = player->position();
     ASSERT_EQ(player->hitPoints(), Player::StartHitPoints);
 
     // An aircraft whose first bomb, sideways at 0.01 a tick and falling,
     // comes down on the player's head.
-    // Between the first two ledges, wherever the lobby drew them.
     const float aircraftY = stands.y + 0.55f;
     glm::vec3 bomb(0.0f, aircraftY + EnemyAir::BoxHeight / 2.0f - 0.03125f, -1.0f);
     glm::vec3 v(0.01f, 0.0f, 0.0f);
