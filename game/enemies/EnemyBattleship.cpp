@@ -1,6 +1,7 @@
 #include "enemies/EnemyBattleship.h"
 
 #include <array>
+#include <vector>
 
 #include "Globals.h"
 #include "Resources.h"

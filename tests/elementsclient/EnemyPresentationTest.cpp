@@ -235,7 +235,8 @@ TEST_F(EnemyClient, APictureOfEveryEnemyClass) {
         Enemy* e = create(Kinds[i].typeId, {left + 1.1f * static_cast<float>(i % 4), 7.5f - 1.2f * (i / 4), -1.0f});
         show(*e, i % 2 == 0 ? 0 : 1);
     }
-    Kestrum::Game::camera()->setPosition(left + 1.8f, 6.8f, 2.0f);
+    // Four to a row, room for four rows.
+    Kestrum::Game::camera()->setPosition(left + 2.15f, 6.2f, 1.3f);
     game_->setStage(level_->stage());
     game_->prepareFrame();
     level_->stage()->render(true, true);
