@@ -71,7 +71,8 @@ public:
     // Server, last in every path of a family's local step: the hurt and
     // dying bits, and removal once the dying phase has run its length.
     void updateHealthState(Kestrum::StateRecord& record);
-    // One roll of the drop table: fourteen draws, whatever hits.
+    // One roll of the drop table: fourteen draws, whatever hits (each
+    // pick-up dropped draws its own hop besides).
     void dropPowerups(glm::vec3 position, uint32_t slingshotOdds, uint32_t bbGunOdds, uint32_t spicyCurryOdds);
 
     uint32_t dyingTicks() const { return dyingTicks_; }
