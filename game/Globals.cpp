@@ -21,6 +21,9 @@ Kestrum::DrawableInterface* coverBanner = nullptr;
 Kestrum::SoundSource* musicSource = nullptr;
 Kestrum::SoundSource* effectsSource = nullptr;
 
+uint32_t tanksDestroyed = 0;
+uint32_t battleshipsDestroyed = 0;
+
 namespace {
 constexpr float EffectRange = 3.234375f;
 }

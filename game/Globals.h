@@ -3,6 +3,8 @@
 // and sound sources. Null until the game's initialisation sets them; the
 // game object owns what they point to.
 
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 namespace Kestrum {
@@ -32,6 +34,11 @@ extern Kestrum::DrawableInterface* coverBanner;
 
 extern Kestrum::SoundSource* musicSource;
 extern Kestrum::SoundSource* effectsSource;
+
+// Server: the tanks and battleships that have left the fight level dead
+// since start-up or the last match statistics.
+extern uint32_t tanksDestroyed;
+extern uint32_t battleshipsDestroyed;
 
 // The client's own player, or null; cleared when that object is deleted.
 Player* localPlayer();

@@ -4,6 +4,14 @@
 
 #include "ObjectKinds.h"
 #include "elements/CoglingSling.h"
+#include "enemies/EnemyAirLevel1.h"
+#include "enemies/EnemyAirLevel2.h"
+#include "enemies/EnemyAirLevel3.h"
+#include "enemies/EnemyAirLevel4.h"
+#include "enemies/EnemyBattleshipLevel1.h"
+#include "enemies/EnemyBattleshipLevel2.h"
+#include "enemies/EnemyBattleshipLevel3.h"
+#include "enemies/EnemyBattleshipLevel4.h"
 #include "pickups/AirplaneEquip.h"
 #include "pickups/BbGunEquip.h"
 #include "pickups/BinocularsBoost.h"
@@ -47,7 +55,14 @@ std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreat
     return replica<ShotClass>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity);
 }
 
-// Pick-ups are not given the state byte.
+// Enemies follow the server: they decide nothing on a client.
+template <typename EnemyClass>
+std::unique_ptr<Kestrum::NetworkedObject> enemyReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
+}
+
+// A pick-up's replica shows its icon from the start; the state byte is not
+// passed.
 template <typename Kind>
 std::unique_ptr<Kestrum::NetworkedObject> pickupReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
     return replica<Kind>(m.id, level, m.position, m.velocity);
@@ -76,6 +91,22 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         // It ends with the server's removal only.
         return replica<SpicyCurryShot>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity,
                                        SpicyCurryShot::EndlessLifetime);
+    case TypeId::EnemyAirLevel1:
+        return enemyReplica<EnemyAirLevel1>(m, level);
+    case TypeId::EnemyAirLevel2:
+        return enemyReplica<EnemyAirLevel2>(m, level);
+    case TypeId::EnemyAirLevel3:
+        return enemyReplica<EnemyAirLevel3>(m, level);
+    case TypeId::EnemyAirLevel4:
+        return enemyReplica<EnemyAirLevel4>(m, level);
+    case TypeId::EnemyBattleshipLevel1:
+        return enemyReplica<EnemyBattleshipLevel1>(m, level);
+    case TypeId::EnemyBattleshipLevel2:
+        return enemyReplica<EnemyBattleshipLevel2>(m, level);
+    case TypeId::EnemyBattleshipLevel3:
+        return enemyReplica<EnemyBattleshipLevel3>(m, level);
+    case TypeId::EnemyBattleshipLevel4:
+        return enemyReplica<EnemyBattleshipLevel4>(m, level);
     case TypeId::PowerBoost:
         return pickupReplica<PowerBoost>(m, level);
     case TypeId::SpeedBoost:

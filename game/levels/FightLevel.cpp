@@ -162,6 +162,11 @@ glm::vec3 FightLevel::spawnPoint(int32_t /*spawnIndex*/) {
     return ArrivalPoint;
 }
 
+void FightLevel::serverUpdate() {
+    enemyGrid()->rebuild();
+    playerGrid()->rebuild();
+}
+
 ArenaLayout FightLevel::clampedLayout(const ArenaLayout& layout) {
     ArenaLayout clamped{};
     for (size_t ledge = 0; ledge < 4; ++ledge) {

@@ -43,6 +43,9 @@ public:
     ~FightLevel() override;
 
     glm::vec3 spawnPoint(int32_t spawnIndex) override;
+    // Server, every tick, match or not: the enemy grid and then the player
+    // grid are rebuilt, so the tick's bombs and shots find what has moved.
+    void serverUpdate() override;
 
     // Rebuilds the eleven boxes (and in the client the ledge drawables) for
     // a layout; both sides, from the lobby's draw and from the level change.
