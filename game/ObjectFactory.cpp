@@ -10,6 +10,22 @@
 #include "enemies/EnemyBattleshipLevel2.h"
 #include "enemies/EnemyBattleshipLevel3.h"
 #include "enemies/EnemyBattleshipLevel4.h"
+#include "pickups/AirplaneEquip.h"
+#include "pickups/BbGunEquip.h"
+#include "pickups/BinocularsBoost.h"
+#include "pickups/ChefBoost.h"
+#include "pickups/CurryBoost.h"
+#include "pickups/DelayBoost.h"
+#include "pickups/GearBoost.h"
+#include "pickups/PowerBoost.h"
+#include "pickups/ShieldBoost.h"
+#include "pickups/ShoesBoost.h"
+#include "pickups/ShotBoost.h"
+#include "pickups/SlingshotEquip.h"
+#include "pickups/SpeedBoost.h"
+#include "pickups/SpicyCurryEquip.h"
+#include "pickups/SpringBoost.h"
+#include "pickups/WrenchBoost.h"
 #include "shots/AirplaneShot.h"
 #include "shots/BbGunShot.h"
 #include "shots/Bomb.h"
@@ -35,6 +51,15 @@ std::unique_ptr<Kestrum::NetworkedObject> enemy(const Kestrum::ObjectCreate& m, 
     auto replica = std::make_unique<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
     replica->buildPresentation();
     return replica;
+}
+
+// A pick-up's replica shows its icon from the start; the state byte is not
+// passed.
+template <typename Kind>
+std::unique_ptr<Kestrum::NetworkedObject> pickup(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    auto object = std::make_unique<Kind>(m.id, level, m.position, m.velocity);
+    object->buildPresentation();
+    return object;
 }
 
 }  // namespace
@@ -77,6 +102,38 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         return enemy<EnemyBattleshipLevel3>(m, level);
     case TypeId::EnemyBattleshipLevel4:
         return enemy<EnemyBattleshipLevel4>(m, level);
+    case PowerBoost::TypeId:
+        return pickup<PowerBoost>(m, level);
+    case SpeedBoost::TypeId:
+        return pickup<SpeedBoost>(m, level);
+    case DelayBoost::TypeId:
+        return pickup<DelayBoost>(m, level);
+    case ShotBoost::TypeId:
+        return pickup<ShotBoost>(m, level);
+    case SlingshotEquip::TypeId:
+        return pickup<SlingshotEquip>(m, level);
+    case BbGunEquip::TypeId:
+        return pickup<BbGunEquip>(m, level);
+    case SpicyCurryEquip::TypeId:
+        return pickup<SpicyCurryEquip>(m, level);
+    case AirplaneEquip::TypeId:
+        return pickup<AirplaneEquip>(m, level);
+    case ChefBoost::TypeId:
+        return pickup<ChefBoost>(m, level);
+    case SpringBoost::TypeId:
+        return pickup<SpringBoost>(m, level);
+    case ShoesBoost::TypeId:
+        return pickup<ShoesBoost>(m, level);
+    case WrenchBoost::TypeId:
+        return pickup<WrenchBoost>(m, level);
+    case BinocularsBoost::TypeId:
+        return pickup<BinocularsBoost>(m, level);
+    case ShieldBoost::TypeId:
+        return pickup<ShieldBoost>(m, level);
+    case CurryBoost::TypeId:
+        return pickup<CurryBoost>(m, level);
+    case GearBoost::TypeId:
+        return pickup<GearBoost>(m, level);
     default:
         return nullptr;
     }
