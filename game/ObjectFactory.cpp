@@ -10,6 +10,14 @@
 #include "enemies/EnemyBattleshipLevel2.h"
 #include "enemies/EnemyBattleshipLevel3.h"
 #include "enemies/EnemyBattleshipLevel4.h"
+#include "enemies/EnemyTankLevel1.h"
+#include "enemies/EnemyTankLevel2.h"
+#include "enemies/EnemyTankLevel3.h"
+#include "enemies/EnemyTankLevel4.h"
+#include "enemies/EnemyWalkerLevel1.h"
+#include "enemies/EnemyWalkerLevel2.h"
+#include "enemies/EnemyWalkerLevel3.h"
+#include "enemies/EnemyWalkerLevel4.h"
 #include "pickups/AirplaneEquip.h"
 #include "pickups/BbGunEquip.h"
 #include "pickups/BinocularsBoost.h"
@@ -102,6 +110,22 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         return enemy<EnemyBattleshipLevel3>(m, level);
     case TypeId::EnemyBattleshipLevel4:
         return enemy<EnemyBattleshipLevel4>(m, level);
+    case TypeId::EnemyTankLevel1:
+        return enemy<EnemyTankLevel1>(m, level);
+    case TypeId::EnemyTankLevel2:
+        return enemy<EnemyTankLevel2>(m, level);
+    case TypeId::EnemyTankLevel3:
+        return enemy<EnemyTankLevel3>(m, level);
+    case TypeId::EnemyTankLevel4:
+        return enemy<EnemyTankLevel4>(m, level);
+    case TypeId::EnemyWalkerLevel1:
+        return enemy<EnemyWalkerLevel1>(m, level);
+    case TypeId::EnemyWalkerLevel2:
+        return enemy<EnemyWalkerLevel2>(m, level);
+    case TypeId::EnemyWalkerLevel3:
+        return enemy<EnemyWalkerLevel3>(m, level);
+    case TypeId::EnemyWalkerLevel4:
+        return enemy<EnemyWalkerLevel4>(m, level);
     case PowerBoost::TypeId:
         return pickup<PowerBoost>(m, level);
     case SpeedBoost::TypeId:
