@@ -1,7 +1,9 @@
 // Feeds arbitrary packets on every channel, from up to four clients, into a
 // fresh game server: the real game's handlers (hello, ready toggles, chat,
 // departures, input to real players) behind the framework's dispatch. The
-// server must neither crash, leak nor touch memory it does not own.
+// server must neither crash, leak nor touch memory it does not own. The
+// player readied by a script starts a match and is sent into the fight, so
+// that hostile input meets the fight level's enemies, bombs and shots.
 //
 // The script's records are playServerScript's (support/net/ServerScript.h).
 

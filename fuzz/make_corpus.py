@@ -134,7 +134,26 @@ def game_server_seeds():
     forged += bytes([CONNECT, 2]) + server_packet(TEXT, 2, b"\x00before hello") + server_packet(EVENT, 2, bytes([0, 1]))
     forged += server_packet(HELLO, 2, b"Eve\x00tail") + bytes([DISCONNECT, 2, TICK])
 
-    return {"lobby_chat_ready": lobby, "walk_and_fire": walk, "forged_and_early": forged}
+    # The preamble's player readies and is sent into the fight, where the
+    # match runs: long enough for the first wave to come and its enemies to
+    # meet the hostile input.
+    match = server_packet(EVENT, 0, bytes([0, 1])) + bytes([TICK] * 3)
+    for i, seq in enumerate(range(2, 60, 2)):
+        buttons = 0x0C if i % 3 == 0 else (0x01 if i % 2 else 0x02)
+        match += server_packet(STATE, 0, player_input(seq, buttons, aim=(16.0, 6.0))) + bytes([TICK] * 3)
+    match += bytes([TICK] * 700)
+    for seq in range(0, 60, 4):
+        match += server_packet(STATE, 0, player_input(seq, 0x0C, aim=(15.0 + seq / 10, 7.0))) + bytes([TICK] * 4)
+
+    joined = server_packet(EVENT, 0, bytes([0, 1])) + bytes([TICK] * 3)
+    joined += bytes([CONNECT, 1]) + server_packet(HELLO, 1, b"Bo") + bytes([TICK] * 3)
+    joined += server_packet(STATE, 1, player_input(2, 0x0A, aim=(17.0, 5.0))) + bytes([TICK] * 730)
+    joined += server_packet(OBJECT, 1, object_create(30, 19, state=63)) + server_packet(OBJECT, 0, level_change(1))
+    joined += server_packet(EVENT, 1, bytes([0, 0])) + server_packet(STATE, 0, player_input(7, 0x0C, aim=(1e30, -1e30)))
+    joined += bytes([DISCONNECT, 0, TICK] + [TICK] * 20 + [CONNECT, 0, TICK])
+
+    return {"lobby_chat_ready": lobby, "walk_and_fire": walk, "forged_and_early": forged,
+            "match_walk_and_fire": match, "match_joined_and_left": joined}
 
 
 def write(target, seeds):

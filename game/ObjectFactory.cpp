@@ -1,5 +1,7 @@
 #include "ObjectFactory.h"
 
+#include <utility>
+
 #include "ObjectKinds.h"
 #include "elements/CoglingSling.h"
 #include "enemies/EnemyAirLevel1.h"
@@ -46,28 +48,32 @@ namespace CoglingGame {
 
 namespace {
 
-// Replicas of shots deal nothing: only the server's shots hit.
-template <typename ShotClass>
-std::unique_ptr<Kestrum::NetworkedObject> replica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
-    return std::make_unique<ShotClass>(m.id, m.owner, false, level, 0, m.position, m.velocity);
+// Every replica is born here: built, then given its presentation once,
+// before its level takes it.
+template <typename Kind, typename... Args>
+std::unique_ptr<Kestrum::NetworkedObject> replica(Args&&... args) {
+    auto object = std::make_unique<Kind>(std::forward<Args>(args)...);
+    object->buildPresentation();
+    return object;
 }
 
-// Enemies follow the server: no authority, and their presentation built
-// once on the replica.
+// Replicas of shots deal nothing: only the server's shots hit.
+template <typename ShotClass>
+std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<ShotClass>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity);
+}
+
+// Enemies follow the server: they decide nothing on a client.
 template <typename EnemyClass>
-std::unique_ptr<Kestrum::NetworkedObject> enemy(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
-    auto replica = std::make_unique<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
-    replica->buildPresentation();
-    return replica;
+std::unique_ptr<Kestrum::NetworkedObject> enemyReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
 }
 
 // A pick-up's replica shows its icon from the start; the state byte is not
 // passed.
 template <typename Kind>
-std::unique_ptr<Kestrum::NetworkedObject> pickup(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
-    auto object = std::make_unique<Kind>(m.id, level, m.position, m.velocity);
-    object->buildPresentation();
-    return object;
+std::unique_ptr<Kestrum::NetworkedObject> pickupReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<Kind>(m.id, level, m.position, m.velocity);
 }
 
 }  // namespace
@@ -75,89 +81,88 @@ std::unique_ptr<Kestrum::NetworkedObject> pickup(const Kestrum::ObjectCreate& m,
 std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::ObjectCreate& m, Kestrum::Level* level,
                                                                 uint32_t ownPeerId) {
     switch (m.typeId) {
-    case Player::TypeId:
-        return std::make_unique<CoglingSling>(nullptr, m.id, level, m.id == ownPeerId, m.state, m.position,
-                                              m.velocity);
-    case SlingshotShot::TypeId:
-        return replica<SlingshotShot>(m, level);
-    case AirplaneShot::TypeId:
-        return replica<AirplaneShot>(m, level);
-    case Bomb::TypeId:
-        return replica<Bomb>(m, level);
-    case BusterShot::TypeId:
-        return replica<BusterShot>(m, level);
-    case BombLaunched::TypeId:
-        return replica<BombLaunched>(m, level);
-    case BbGunShot::TypeId:
-        return replica<BbGunShot>(m, level);
-    case SpicyCurryShot::TypeId:
+    case TypeId::CoglingSling:
+        return replica<CoglingSling>(nullptr, m.id, level, m.id == ownPeerId, m.state, m.position, m.velocity);
+    case TypeId::SlingshotShot:
+        return shotReplica<SlingshotShot>(m, level);
+    case TypeId::AirplaneShot:
+        return shotReplica<AirplaneShot>(m, level);
+    case TypeId::Bomb:
+        return shotReplica<Bomb>(m, level);
+    case TypeId::BusterShot:
+        return shotReplica<BusterShot>(m, level);
+    case TypeId::BombLaunched:
+        return shotReplica<BombLaunched>(m, level);
+    case TypeId::BbGunShot:
+        return shotReplica<BbGunShot>(m, level);
+    case TypeId::SpicyCurryShot:
         // It ends with the server's removal only.
-        return std::make_unique<SpicyCurryShot>(m.id, m.owner, false, level, 0, m.position, m.velocity,
-                                                SpicyCurryShot::EndlessLifetime);
+        return replica<SpicyCurryShot>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity,
+                                       SpicyCurryShot::EndlessLifetime);
     case TypeId::EnemyAirLevel1:
-        return enemy<EnemyAirLevel1>(m, level);
+        return enemyReplica<EnemyAirLevel1>(m, level);
     case TypeId::EnemyAirLevel2:
-        return enemy<EnemyAirLevel2>(m, level);
+        return enemyReplica<EnemyAirLevel2>(m, level);
     case TypeId::EnemyAirLevel3:
-        return enemy<EnemyAirLevel3>(m, level);
+        return enemyReplica<EnemyAirLevel3>(m, level);
     case TypeId::EnemyAirLevel4:
-        return enemy<EnemyAirLevel4>(m, level);
+        return enemyReplica<EnemyAirLevel4>(m, level);
     case TypeId::EnemyBattleshipLevel1:
-        return enemy<EnemyBattleshipLevel1>(m, level);
+        return enemyReplica<EnemyBattleshipLevel1>(m, level);
     case TypeId::EnemyBattleshipLevel2:
-        return enemy<EnemyBattleshipLevel2>(m, level);
+        return enemyReplica<EnemyBattleshipLevel2>(m, level);
     case TypeId::EnemyBattleshipLevel3:
-        return enemy<EnemyBattleshipLevel3>(m, level);
+        return enemyReplica<EnemyBattleshipLevel3>(m, level);
     case TypeId::EnemyBattleshipLevel4:
-        return enemy<EnemyBattleshipLevel4>(m, level);
+        return enemyReplica<EnemyBattleshipLevel4>(m, level);
     case TypeId::EnemyTankLevel1:
-        return enemy<EnemyTankLevel1>(m, level);
+        return enemyReplica<EnemyTankLevel1>(m, level);
     case TypeId::EnemyTankLevel2:
-        return enemy<EnemyTankLevel2>(m, level);
+        return enemyReplica<EnemyTankLevel2>(m, level);
     case TypeId::EnemyTankLevel3:
-        return enemy<EnemyTankLevel3>(m, level);
+        return enemyReplica<EnemyTankLevel3>(m, level);
     case TypeId::EnemyTankLevel4:
-        return enemy<EnemyTankLevel4>(m, level);
+        return enemyReplica<EnemyTankLevel4>(m, level);
     case TypeId::EnemyWalkerLevel1:
-        return enemy<EnemyWalkerLevel1>(m, level);
+        return enemyReplica<EnemyWalkerLevel1>(m, level);
     case TypeId::EnemyWalkerLevel2:
-        return enemy<EnemyWalkerLevel2>(m, level);
+        return enemyReplica<EnemyWalkerLevel2>(m, level);
     case TypeId::EnemyWalkerLevel3:
-        return enemy<EnemyWalkerLevel3>(m, level);
+        return enemyReplica<EnemyWalkerLevel3>(m, level);
     case TypeId::EnemyWalkerLevel4:
-        return enemy<EnemyWalkerLevel4>(m, level);
-    case PowerBoost::TypeId:
-        return pickup<PowerBoost>(m, level);
-    case SpeedBoost::TypeId:
-        return pickup<SpeedBoost>(m, level);
-    case DelayBoost::TypeId:
-        return pickup<DelayBoost>(m, level);
-    case ShotBoost::TypeId:
-        return pickup<ShotBoost>(m, level);
-    case SlingshotEquip::TypeId:
-        return pickup<SlingshotEquip>(m, level);
-    case BbGunEquip::TypeId:
-        return pickup<BbGunEquip>(m, level);
-    case SpicyCurryEquip::TypeId:
-        return pickup<SpicyCurryEquip>(m, level);
-    case AirplaneEquip::TypeId:
-        return pickup<AirplaneEquip>(m, level);
-    case ChefBoost::TypeId:
-        return pickup<ChefBoost>(m, level);
-    case SpringBoost::TypeId:
-        return pickup<SpringBoost>(m, level);
-    case ShoesBoost::TypeId:
-        return pickup<ShoesBoost>(m, level);
-    case WrenchBoost::TypeId:
-        return pickup<WrenchBoost>(m, level);
-    case BinocularsBoost::TypeId:
-        return pickup<BinocularsBoost>(m, level);
-    case ShieldBoost::TypeId:
-        return pickup<ShieldBoost>(m, level);
-    case CurryBoost::TypeId:
-        return pickup<CurryBoost>(m, level);
-    case GearBoost::TypeId:
-        return pickup<GearBoost>(m, level);
+        return enemyReplica<EnemyWalkerLevel4>(m, level);
+    case TypeId::PowerBoost:
+        return pickupReplica<PowerBoost>(m, level);
+    case TypeId::SpeedBoost:
+        return pickupReplica<SpeedBoost>(m, level);
+    case TypeId::DelayBoost:
+        return pickupReplica<DelayBoost>(m, level);
+    case TypeId::ShotBoost:
+        return pickupReplica<ShotBoost>(m, level);
+    case TypeId::SlingshotEquip:
+        return pickupReplica<SlingshotEquip>(m, level);
+    case TypeId::BbGunEquip:
+        return pickupReplica<BbGunEquip>(m, level);
+    case TypeId::SpicyCurryEquip:
+        return pickupReplica<SpicyCurryEquip>(m, level);
+    case TypeId::AirplaneEquip:
+        return pickupReplica<AirplaneEquip>(m, level);
+    case TypeId::ChefBoost:
+        return pickupReplica<ChefBoost>(m, level);
+    case TypeId::SpringBoost:
+        return pickupReplica<SpringBoost>(m, level);
+    case TypeId::ShoesBoost:
+        return pickupReplica<ShoesBoost>(m, level);
+    case TypeId::WrenchBoost:
+        return pickupReplica<WrenchBoost>(m, level);
+    case TypeId::BinocularsBoost:
+        return pickupReplica<BinocularsBoost>(m, level);
+    case TypeId::ShieldBoost:
+        return pickupReplica<ShieldBoost>(m, level);
+    case TypeId::CurryBoost:
+        return pickupReplica<CurryBoost>(m, level);
+    case TypeId::GearBoost:
+        return pickupReplica<GearBoost>(m, level);
     default:
         return nullptr;
     }

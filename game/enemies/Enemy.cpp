@@ -107,18 +107,8 @@ glm::vec3 Enemy::boxCentre() const {
 
 // --- In the level ------------------------------------------------------------------
 
-void Enemy::onEnterLevel(Kestrum::Level* level) {
-    if (sprite_ && level->stage()) {
-        level->stage()->add3D(sprite_.get());
-    }
-    static_cast<CoglingLevel*>(level)->enemyGrid()->add(&collisionBox_);
-}
-
-void Enemy::onLeaveLevel(Kestrum::Level* level) {
-    if (sprite_ && level->stage()) {
-        level->stage()->remove3D(sprite_.get());
-    }
-    static_cast<CoglingLevel*>(level)->enemyGrid()->remove(&collisionBox_);
+Kestrum::CollisionGrid* Enemy::homeGrid(CoglingLevel& level) const {
+    return level.enemyGrid();
 }
 
 // --- Health, rewards and drops ----------------------------------------------------
@@ -165,19 +155,19 @@ void Enemy::spawnPickup(uint8_t /*typeId*/, glm::vec3 /*position*/) {}
 
 // --- Client presentation ------------------------------------------------------------
 
-void Enemy::presentSprite(std::unique_ptr<Kestrum::Drawable3D> sprite, bool ownDepthOffset) {
-    sprite->setPivot(sprite->width() / 2.0f, sprite->height() / 2.0f);
+void Enemy::presentSprite(std::unique_ptr<Kestrum::Drawable3D> made, bool ownDepthOffset) {
+    made->setPivot(made->width() / 2.0f, made->height() / 2.0f);
     const float offset = takeDepthOffset();
-    sprite->setDepthOffset(ownDepthOffset ? offset : 0.0f);
-    sprite_ = std::move(sprite);
-    setDrawable(sprite_.get());
+    made->setDepthOffset(ownDepthOffset ? offset : 0.0f);
+    setSprite(std::move(made));
+    makeSoundSource();
 }
 
 void Enemy::followPosition(const glm::vec3& position) {
-    if (sprite_) {
-        sprite_->setX(position.x);
-        sprite_->setY(position.y);
-        sprite_->setZ(position.z);
+    if (sprite()) {
+        sprite()->setX(position.x);
+        sprite()->setY(position.y);
+        sprite()->setZ(position.z);
     }
     if (soundSource_) {
         soundSource_->setPosition(position.x, position.y, position.z);
@@ -185,8 +175,8 @@ void Enemy::followPosition(const glm::vec3& position) {
 }
 
 void Enemy::setColour(const std::array<float, 4>& colour) {
-    if (sprite_) {
-        sprite_->setColour(colour[0], colour[1], colour[2], colour[3]);
+    if (sprite()) {
+        sprite()->setColour(colour[0], colour[1], colour[2], colour[3]);
     }
 }
 
@@ -200,10 +190,10 @@ bool Enemy::flashIfHurt(uint8_t state) {
 }
 
 bool Enemy::isShownRed() const {
-    if (!sprite_) {
+    if (!sprite()) {
         return false;
     }
-    const float* c = sprite_->cornerColour(0);
+    const float* c = sprite()->cornerColour(0);
     return c[0] == Red[0] && c[1] == Red[1] && c[2] == Red[2] && c[3] == Red[3];
 }
 
@@ -218,8 +208,8 @@ void Enemy::face(bool left) {
         return;
     }
     spriteFacesLeft_ = left;
-    if (sprite_) {
-        sprite_->rotate(0.0f, left ? Pi : -Pi, 0.0f);
+    if (sprite()) {
+        sprite()->rotate(0.0f, left ? Pi : -Pi, 0.0f);
     }
 }
 
@@ -231,8 +221,8 @@ void Enemy::countDyingTick(const glm::vec3& position, Kestrum::SoundBuffer* soun
 }
 
 void Enemy::explode(const glm::vec3& position, Kestrum::SoundBuffer* /*sound*/) {
-    const float width = sprite_ ? sprite_->width() : 0.0f;
-    const float height = sprite_ ? sprite_->height() : 0.0f;
+    const float width = sprite() ? sprite()->width() : 0.0f;
+    const float height = sprite() ? sprite()->height() : 0.0f;
     const float x = position.x + scatter(draw(), width);
     const float y = position.y + scatter(draw(), height);
     const float z = position.z + static_cast<float>(static_cast<int>(draw() % DepthScatter) - DepthScatter / 2) /

@@ -11,6 +11,7 @@
 #include "elements/GameElement.h"
 
 namespace Kestrum {
+class CollisionGrid;
 class Drawable3D;
 class SoundBuffer;
 struct StateRecord;
@@ -56,15 +57,14 @@ public:
           uint8_t state, glm::vec3 position, glm::vec3 velocity);
     ~Enemy() override;
 
-    void onEnterLevel(Kestrum::Level* level) override;
-    void onLeaveLevel(Kestrum::Level* level) override;
+    // Every enemy's box is in the enemy grid from entering its level until
+    // it is removed: the director counts the enemies there.
+    Kestrum::CollisionGrid* homeGrid(CoglingLevel& level) const override;
     void serverStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
     void serverLiveStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
     // The killer's Chef and Wrench rewards.
     void onKilled(uint32_t attackerId) override;
 
-    // Client: the family's sprite, sound and tint, once per replica.
-    virtual void buildPresentation() = 0;
     // What the wave director charges for this enemy.
     virtual int32_t spawnCost() const { return 0; }
 
@@ -77,7 +77,6 @@ public:
     uint32_t dyingTicks() const { return dyingTicks_; }
     uint32_t dyingDelay() const { return dyingDelay_; }
     const std::array<float, 4>& tint() const { return tint_; }
-    Kestrum::Drawable3D* sprite() const { return sprite_.get(); }
 
     // The next depth offset: the counter's value, then the counter moves on.
     static float takeDepthOffset();
@@ -92,9 +91,10 @@ protected:
     static bool gameRunning();
 
     // --- Client presentation ----------------------------------------------
-    // Pivot at the centre, a depth offset from the counter (or 0, with the
-    // counter moved on all the same) and the sprite kept and drawn as the
-    // element's main drawable.
+    // For the families' buildPresentation: the sprite with its pivot at the
+    // centre and a depth offset from the counter (or 0, with the counter
+    // moved on all the same) as the element's main sprite, and the source
+    // its sounds play from.
     void presentSprite(std::unique_ptr<Kestrum::Drawable3D> sprite, bool ownDepthOffset = true);
     // The sprite and the sound go where the enemy is.
     void followPosition(const glm::vec3& position);
@@ -120,7 +120,6 @@ private:
     uint32_t dyingTicks_ = 0;
     uint32_t dyingDelay_ = DefaultDyingDelay;
     std::array<float, 4> tint_{1.0f, 1.0f, 1.0f, 1.0f};
-    std::unique_ptr<Kestrum::Drawable3D> sprite_;
     bool spriteFacesLeft_ = true;
 };
 

@@ -198,11 +198,11 @@ void Powerup::deathEffect() {
     Kestrum::Level* l = level();
     if (Kestrum::testBit(currentRecord().state, CollectedBit)) {
         for (int i = 0; i < CollectSparks; ++i) {
-            l->addParticle(new CollectParticle(l, centre));
+            l->addParticle(std::make_unique<CollectParticle>(l, centre));
         }
         return;
     }
-    l->addParticle(new ExplodeParticle(l, centre, true, exp3Sound));
+    l->addParticle(std::make_unique<ExplodeParticle>(l, centre, true, exp3Sound));
 }
 
 // --- What the kinds do ----------------------------------------------------------

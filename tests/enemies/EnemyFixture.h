@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "levels/FightLevel.h"
 #include "physics/CollisionBox.h"
+#include "support/net/AddTo.h"
 
 namespace EnemiesTest {
 
@@ -41,9 +42,7 @@ public:
 
     template <typename T>
     T* spawn(glm::vec3 at, uint8_t state = 0, glm::vec3 velocity = glm::vec3(0.0f)) {
-        auto* enemy = new T(Kestrum::NetworkedObject::nextId(), &level, true, state, at, velocity);
-        level.addObject(enemy);
-        return enemy;
+        return TestSupport::addTo(level, new T(Kestrum::NetworkedObject::nextId(), &level, true, state, at, velocity));
     }
     // Whether the object of that id is still in the level (by id: a removed
     // object is gone).
