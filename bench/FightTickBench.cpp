@@ -64,14 +64,14 @@ constexpr int TicksPerSecond = 60;
 
 // What the wave director would send: one enemy of a kind at its spawn place.
 struct EnemySlot {
-    Kestrum::NetworkedObject* (*make)(uint32_t id, glm::vec3 at);
+    std::unique_ptr<Kestrum::NetworkedObject> (*make)(uint32_t id, glm::vec3 at);
     glm::vec3 at;
     uint32_t id = 0;
 };
 
 template <typename T>
-Kestrum::NetworkedObject* makeEnemy(uint32_t id, glm::vec3 at) {
-    return new T(id, CoglingGame::fightLevel, true, 0, at, glm::vec3(0.0f));
+std::unique_ptr<Kestrum::NetworkedObject> makeEnemy(uint32_t id, glm::vec3 at) {
+    return std::make_unique<T>(id, CoglingGame::fightLevel, true, 0, at, glm::vec3(0.0f));
 }
 
 // Eight aircraft at the air spawn points, eight walkers above the walker

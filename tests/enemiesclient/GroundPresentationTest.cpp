@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "CoglingGame.h"
@@ -77,7 +78,7 @@ protected:
         std::unique_ptr<Kestrum::NetworkedObject> object = ObjectFactory::create(m, fightLevel, 0);
         auto* enemy = dynamic_cast<Enemy*>(object.get());
         EXPECT_NE(enemy, nullptr) << int(typeId);
-        EXPECT_TRUE(fightLevel->addObject(object.release()));
+        EXPECT_TRUE(fightLevel->addObject(std::move(object)));
         return enemy;
     }
     // One client step of the object with that state byte, as the server sent it.
