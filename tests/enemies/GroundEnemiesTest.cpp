@@ -130,6 +130,37 @@ TEST_F(Ground, EachStrengthHasItsRow) {
     }
 }
 
+TEST_F(Ground, ATankDroppedInFallsOntoThePlatformAndWalksRightToItsFiringPosition) {
+    // Where the tank waves drop their tank in.
+    auto* tank = add<EnemyTank>(&make<EnemyTankLevel1>, {14.2578125f, 7.5f, Plane});
+    int t = 0;
+    while (tank->isAirborne() && t < 300) {
+        step();
+        ++t;
+        if (tank->isAirborne()) {
+            EXPECT_EQ(tank->velocity().x, 0.0f) << "nothing sideways in the air";
+        }
+        // Gravity stops adding once the fall is past 0.025 a tick.
+        EXPECT_GE(tank->velocity().y, -0.025f - 1.0f / 256.0f);
+    }
+    EXPECT_EQ(tank->position().y, PlatformTop);
+    float x = tank->position().x;
+    while (!tank->isFiring() && t < 1000) {
+        step();
+        ++t;
+        EXPECT_EQ(bit(*tank, Enemy::FacingLeftBit), tank->isFiring()) << "right until it halts";
+        EXPECT_GE(tank->position().x, x);
+        EXPECT_EQ(tank->collisionBox().height, EnemyTank::BoxHeight);
+        x = tank->position().x;
+    }
+    ASSERT_TRUE(tank->isFiring());
+    EXPECT_GE(tank->collisionBox().x, EnemyTank::FiringX);
+    // The step that halts it still carries it one stride on.
+    EXPECT_LT(tank->collisionBox().x, EnemyTank::FiringX + 2.0f * tank->speed() / 3.0f);
+    EXPECT_TRUE(bit(*tank, Enemy::FacingLeftBit));
+    EXPECT_EQ(count<Bomb>(), 1u) << "its first bomb at once";
+}
+
 TEST_F(Ground, ATankBelowTheFirstLedgeHaltsFromX17AndBombsAsOftenAsItsDropperAllows) {
     struct Case {
         const char* name;
