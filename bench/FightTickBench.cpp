@@ -6,24 +6,42 @@
 // all of them; without, the same inputs go straight into the players and
 // nothing is sent, which leaves the game's own stepping. Reported per tick:
 // the server's CPU time for its whole network step, the live shots and the
-// bytes sent.
-// The clients' work is not timed. No enemies yet: the wave director's are
-// not part of this load.
+// bytes sent, and with clients the bytes each client's host took in per
+// second of game time (ENet's own count, as on the wire).
+// With enemies, 20 of strength 4 fight along (eight aircraft, eight walkers,
+// two tanks, two battleships: the most a wave's budget buys), bombing and
+// shooting the players; one that goes is replaced at once, and the players
+// are kept at full health without a message, so the load stays the same.
+// The clients' work is not timed; the CPU time of every thread of the
+// process is printed at the end of each run.
 
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CoglingGame.h"
 #include "Globals.h"
+#include "ObjectKinds.h"
 #include "core/Bits.h"
 #include "elements/CoglingSling.h"
+#include "enemies/EnemyAirLevel4.h"
+#include "enemies/EnemyBattleshipLevel4.h"
+#include "enemies/EnemyTankLevel4.h"
+#include "enemies/EnemyWalkerLevel4.h"
 #include "levels/FightLevel.h"
 #include "levels/WaitLevel.h"
 #include "net/Channels.h"
@@ -42,6 +60,71 @@ namespace {
 
 constexpr int Players = 12;
 constexpr uint8_t SpicyCurryId = 30;
+constexpr int TicksPerSecond = 60;
+
+// What the wave director would send: one enemy of a kind at its spawn place.
+struct EnemySlot {
+    std::unique_ptr<Kestrum::NetworkedObject> (*make)(uint32_t id, glm::vec3 at);
+    glm::vec3 at;
+    uint32_t id = 0;
+};
+
+template <typename T>
+std::unique_ptr<Kestrum::NetworkedObject> makeEnemy(uint32_t id, glm::vec3 at) {
+    return std::make_unique<T>(id, CoglingGame::fightLevel, true, 0, at, glm::vec3(0.0f));
+}
+
+// Eight aircraft at the air spawn points, eight walkers above the walker
+// line, two tanks where the tanks drop in, two battleships.
+std::vector<EnemySlot> strengthFourWave(const CoglingGame::FightLevel& fight) {
+    std::vector<EnemySlot> slots;
+    for (const glm::vec2& point : fight.airSpawnPoints()) {
+        slots.push_back({&makeEnemy<CoglingGame::EnemyAirLevel4>, {point.x, point.y, -1.0f}});
+    }
+    const float walkerStep = (fight.walkerMaxX() - fight.walkerMinX()) / 8.0f;
+    for (int i = 0; i < 8; ++i) {
+        const float x = fight.walkerMinX() + walkerStep * static_cast<float>(i);
+        slots.push_back({&makeEnemy<CoglingGame::EnemyWalkerLevel4>, {x, 5.5f, -1.0f}});
+    }
+    for (int i = 0; i < 2; ++i) {
+        slots.push_back({&makeEnemy<CoglingGame::EnemyTankLevel4>, {14.2578125f + 0.5f * i, 7.5f, -1.0f}});
+        slots.push_back({&makeEnemy<CoglingGame::EnemyBattleshipLevel4>, {0.0f, 0.0f, -1.0f}});
+    }
+    return slots;
+}
+
+// User and system CPU seconds that every thread of this process spent since
+// the last call (set-up, warm-up and the clients' part included).
+void printThreadCpu(const char* run) {
+    static std::map<std::string, std::pair<unsigned long long, unsigned long long>> before;
+    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        const std::string name = stat.substr(stat.find('(') + 1, close - stat.find('(') - 1);
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        unsigned long long user = 0;
+        unsigned long long system = 0;
+        // Fields 3 to 13 come before utime (14) and stime (15).
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) {
+                user = std::stoull(field);
+            } else if (i == 15) {
+                system = std::stoull(field);
+            }
+        }
+        auto& last = before[task.path().filename().string()];
+        std::fprintf(stderr, "%s: thread %s (%s): user %.2f s, system %.2f s\n", run,
+                     task.path().filename().c_str(), name.c_str(), (user - last.first) / tick,
+                     (system - last.second) / tick);
+        last = {user, system};
+    }
+}
 
 double threadCpuSeconds() {
     timespec now{};
@@ -62,7 +145,8 @@ std::vector<uint8_t> fireInput(uint8_t seq, float aimX, float aimY) {
 
 class Fight {
 public:
-    explicit Fight(bool withClients) : server_(0, Players), platform_(14.2578125f, 3.5f, -1.0f, 5.0f, 1.0f) {
+    Fight(bool withClients, bool withEnemies)
+        : server_(0, Players), platform_(14.2578125f, 3.5f, -1.0f, 5.0f, 1.0f), withEnemies_(withEnemies) {
         server_.init();
         if (!withClients) {
             for (uint32_t id = 0; id < Players; ++id) {
@@ -106,6 +190,7 @@ public:
                 direct_[i]->receiveInput(input.data(), input.size());
             }
         }
+        keepFighting();
         const double start = threadCpuSeconds();
         server_.update();
         const double spent = threadCpuSeconds() - start;
@@ -119,7 +204,27 @@ public:
     }
 
     uint64_t bytesSent() const { return bytesSent_; }
-    void resetBytes() { bytesSent_ = 0; }
+    void resetBytes() {
+        bytesSent_ = 0;
+        clientBytesAtReset_ = clientBytesReceived();
+        ticksAtReset_ = ticks_;
+    }
+    // ENet's count of what the clients' hosts received since the reset, per
+    // client and second of game time.
+    double clientBytesPerSecond() const {
+        if (clients_.empty() || ticks_ == ticksAtReset_) {
+            return 0.0;
+        }
+        const double seconds = static_cast<double>(ticks_ - ticksAtReset_) / TicksPerSecond;
+        return static_cast<double>(clientBytesReceived() - clientBytesAtReset_) / clients_.size() / seconds;
+    }
+    size_t enemies() const {
+        size_t n = 0;
+        for (const auto& entry : CoglingGame::fightLevel->objects()) {
+            n += CoglingGame::isEnemy(entry.second->typeId()) ? 1 : 0;
+        }
+        return n;
+    }
 
     size_t liveShots() const {
         size_t n = 0;
@@ -137,6 +242,35 @@ public:
     }
 
 private:
+    uint64_t clientBytesReceived() const {
+        uint64_t total = 0;
+        for (const auto& client : clients_) {
+            total += client->peer() ? client->peer()->host->totalReceivedData : 0;
+        }
+        return total;
+    }
+
+    // Before each tick: every enemy that went is replaced, and the players
+    // stand at full health so that all twelve keep firing.
+    void keepFighting() {
+        if (!fighting_) {
+            return;
+        }
+        CoglingGame::FightLevel* fight = CoglingGame::fightLevel;
+        for (EnemySlot& slot : wave_) {
+            if (slot.id != 0 && fight->findObject(slot.id)) {
+                continue;
+            }
+            slot.id = Kestrum::NetworkedObject::nextId();
+            fight->addObject(slot.make(slot.id, slot.at));
+        }
+        for (uint32_t id = 0; id < Players; ++id) {
+            if (auto* player = dynamic_cast<CoglingGame::Player*>(fight->findObject(id))) {
+                player->setHitPoints(static_cast<uint8_t>(player->maxHitPoints()));
+            }
+        }
+    }
+
     // Until the fire is steady.
     void warmUp() {
         for (int i = 0; i < 120; ++i) {
@@ -189,6 +323,10 @@ private:
             const glm::vec3 p = player->position();
             aims_.push_back({p.x + 3.0f * std::cos(angle), p.y + 3.0f * std::sin(angle)});
         }
+        if (withEnemies_) {
+            wave_ = strengthFourWave(*fight);
+            fighting_ = true;
+        }
     }
 
     ::CoglingGame::CoglingGame server_;
@@ -197,33 +335,46 @@ private:
     std::vector<glm::vec2> aims_;
     Kestrum::CollisionBox platform_;
     bool platformAdded_ = false;
+    bool withEnemies_;
+    bool fighting_ = false;
+    std::vector<EnemySlot> wave_;
+    uint64_t clientBytesAtReset_ = 0;
+    uint64_t ticksAtReset_ = 0;
     uint64_t ticks_ = 0;
     uint64_t bytesSent_ = 0;
     uint8_t seq_ = 0;
 };
 
 void FightTick(benchmark::State& state) {
-    Fight fight(state.range(0) != 0);
+    Fight fight(state.range(0) != 0, state.range(1) != 0);
     fight.resetBytes();
     double shots = 0.0;
+    double enemies = 0.0;
     int ticks = 0;
     for (auto _ : state) {
         state.SetIterationTime(fight.tick());
         shots += static_cast<double>(fight.liveShots());
+        enemies += static_cast<double>(fight.enemies());
         ++ticks;
     }
     state.counters["live_shots"] = ticks ? shots / ticks : 0.0;
+    state.counters["enemies"] = ticks ? enemies / ticks : 0.0;
     state.counters["fighters"] = static_cast<double>(fight.fighters());
     state.counters["bytes_sent_per_tick"] = ticks ? static_cast<double>(fight.bytesSent()) / ticks : 0.0;
+    state.counters["client_rx_bytes_per_s"] = fight.clientBytesPerSecond();
+    const std::string run = "clients " + std::to_string(state.range(0)) + ", enemies " + std::to_string(state.range(1));
+    printThreadCpu(run.c_str());
 }
 
 }  // namespace
 
 // 3600 ticks: a minute of game time.
 BENCHMARK(FightTick)
-    ->ArgName("clients")
-    ->Arg(12)
-    ->Arg(0)
+    ->ArgNames({"clients", "enemies"})
+    ->Args({12, 20})
+    ->Args({0, 20})
+    ->Args({12, 0})
+    ->Args({0, 0})
     ->Iterations(3600)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,14 @@
 #include "enemies/EnemyBattleshipLevel2.h"
 #include "enemies/EnemyBattleshipLevel3.h"
 #include "enemies/EnemyBattleshipLevel4.h"
+#include "enemies/EnemyTankLevel1.h"
+#include "enemies/EnemyTankLevel2.h"
+#include "enemies/EnemyTankLevel3.h"
+#include "enemies/EnemyTankLevel4.h"
+#include "enemies/EnemyWalkerLevel1.h"
+#include "enemies/EnemyWalkerLevel2.h"
+#include "enemies/EnemyWalkerLevel3.h"
+#include "enemies/EnemyWalkerLevel4.h"
 #include "pickups/AirplaneEquip.h"
 #include "pickups/BbGunEquip.h"
 #include "pickups/BinocularsBoost.h"
@@ -107,6 +115,22 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         return enemyReplica<EnemyBattleshipLevel3>(m, level);
     case TypeId::EnemyBattleshipLevel4:
         return enemyReplica<EnemyBattleshipLevel4>(m, level);
+    case TypeId::EnemyTankLevel1:
+        return enemyReplica<EnemyTankLevel1>(m, level);
+    case TypeId::EnemyTankLevel2:
+        return enemyReplica<EnemyTankLevel2>(m, level);
+    case TypeId::EnemyTankLevel3:
+        return enemyReplica<EnemyTankLevel3>(m, level);
+    case TypeId::EnemyTankLevel4:
+        return enemyReplica<EnemyTankLevel4>(m, level);
+    case TypeId::EnemyWalkerLevel1:
+        return enemyReplica<EnemyWalkerLevel1>(m, level);
+    case TypeId::EnemyWalkerLevel2:
+        return enemyReplica<EnemyWalkerLevel2>(m, level);
+    case TypeId::EnemyWalkerLevel3:
+        return enemyReplica<EnemyWalkerLevel3>(m, level);
+    case TypeId::EnemyWalkerLevel4:
+        return enemyReplica<EnemyWalkerLevel4>(m, level);
     case TypeId::PowerBoost:
         return pickupReplica<PowerBoost>(m, level);
     case TypeId::SpeedBoost:
