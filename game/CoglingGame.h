@@ -6,10 +6,12 @@
 // message handlers and the object and level factories.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "Resources.h"
+#include "chat/ChatAllowance.h"
 #include "net/NetworkedGame.h"
 
 namespace Kestrum {
@@ -57,6 +59,8 @@ public:
     static bool isLocalReady() { return instance_->localReady_; }
     bool isGameRunning() const { return gameRunning_; }
     int32_t readyCount() const { return readyCount_; }
+    // Server: chat lines dropped as over their sender's allowance.
+    uint64_t chatLinesDropped() const { return chatLinesDropped_; }
     void setLocalReady(bool ready) { localReady_ = ready; }
 
 protected:
@@ -78,6 +82,7 @@ private:
     void createScreenElements();
     void broadcastEvent(const std::vector<uint8_t>& message);
     void broadcastReadyCount();
+    void broadcastPlayerCount();
     void broadcastAirshipHealth();
 
     void onPlayerEvent(const ServerEvent& event);
@@ -96,6 +101,9 @@ private:
     bool localReady_ = false;
     int32_t readyCount_ = 0;
     int32_t playerCount_ = 0;
+    // Server: each player's chat allowance, by peer id.
+    std::map<uint32_t, ChatAllowance> chatAllowances_;
+    uint64_t chatLinesDropped_ = 0;
 
     Resources resources_;
     std::unique_ptr<WaitLevel> waitLevel_;
