@@ -21,6 +21,12 @@ namespace {
 // The packet throttle never lowers the send rate on loss.
 constexpr enet_uint32 ThrottleIntervalMs = 5000;
 constexpr enet_uint32 ThrottleDeceleration = 0;
+// A connection attempt gives up as it always has (limit 5, 3 to 8 s), so the
+// connect screen soon tells a player that nobody answers; the connection,
+// once up, takes the limits that hold on a lossy link.
+constexpr enet_uint32 AttemptTimeoutLimit = 5;
+constexpr enet_uint32 AttemptTimeoutMinimumMs = 3000;
+constexpr enet_uint32 AttemptTimeoutMaximumMs = 8000;
 // Ping once more per tick while the measured variance is above this.
 constexpr enet_uint32 PingVarianceLimit = 30;
 constexpr int ConnectPings = 5;
@@ -307,7 +313,7 @@ void NetworkedGame::startAttempt() {
     if (!serverPeer_) {
         reportFatal("An error occurred while initializing peer data.\n", FatalClientConnect);
     }
-    enet_peer_timeout(serverPeer_, limits_.timeoutLimit, limits_.timeoutMinimumMs, limits_.timeoutMaximumMs);
+    enet_peer_timeout(serverPeer_, AttemptTimeoutLimit, AttemptTimeoutMinimumMs, AttemptTimeoutMaximumMs);
 }
 
 bool NetworkedGame::pollConnection() {

@@ -36,15 +36,6 @@ LinkDirection lossyLink() {
     return LinkDirection{setting("BRINDLEMOOR_LOSSY_LOSS", 0.05), 100.0, 20.0};
 }
 
-size_t departures(TestSupport::ChildProcess& server) {
-    size_t n = 0;
-    const std::string& out = server.output();
-    for (size_t at = out.find("disconected"); at != std::string::npos; at = out.find("disconected", at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 TEST(LossyLink, PlayersStayConnectedOnALossySlowLink) {
@@ -61,7 +52,7 @@ TEST(LossyLink, PlayersStayConnectedOnALossySlowLink) {
     clients.play(seconds);
 
     EXPECT_EQ(clients.disconnectedCount(), 0u);
-    EXPECT_EQ(departures(server.process()), 0u) << server.process().output();
+    EXPECT_EQ(server.departures(), 0u) << server.process().output();
     const auto up = relay.toServer();
     const auto down = relay.toClients();
     std::printf("[ figures  ] %d players, %.0f s at %.0f %% loss and 100 +- 20 ms each way: %zu dropped; "
@@ -84,7 +75,7 @@ TEST(LossyLink, VanishedPlayersAreDetectedInBoundedTime) {
     // Gone without a word: their hosts are destroyed.
     clients.clients.clear();
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(clients.pump([&] { return departures(server.process()) == Players; }, 40s));
+    ASSERT_TRUE(clients.pump([&] { return server.departures() == Players; }, 40s));
     const double detected = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(detected, 32.0) << "the time-out maximum and a little";
     std::printf("[ figures  ] %d vanished players behind the lossy link all dropped after %.2f s\n", Players,

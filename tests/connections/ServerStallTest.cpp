@@ -23,15 +23,6 @@ namespace {
 constexpr int Players = 12;
 constexpr int FloodInputs = 40;
 
-size_t departures(TestSupport::ChildProcess& server) {
-    size_t n = 0;
-    const std::string& out = server.output();
-    for (size_t at = out.find("disconected"); at != std::string::npos; at = out.find("disconected", at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 }  // namespace
 
 TEST(ServerStall, ASecondsStallOfTheServerKeepsEveryPlayerAndAFloodIsStillDropped) {
@@ -50,7 +41,7 @@ TEST(ServerStall, ASecondsStallOfTheServerKeepsEveryPlayerAndAFloodIsStillDroppe
     server.process().sendSignal(SIGCONT);
     players.play(3s);
     EXPECT_EQ(players.disconnectedCount(), 0u);
-    EXPECT_EQ(departures(server.process()), 0u) << server.process().output();
+    EXPECT_EQ(server.departures(), 0u) << server.process().output();
 
     // Forty inputs at once, long after the stall: the flood rule still holds.
     RawClient* flooder = players.join("Flood");
@@ -61,5 +52,5 @@ TEST(ServerStall, ASecondsStallOfTheServerKeepsEveryPlayerAndAFloodIsStillDroppe
     EXPECT_TRUE(players.pump([&] { return flooder->wasDisconnected(); }, 5s));
     players.play(500ms);
     EXPECT_EQ(players.disconnectedCount(), 1u) << "only the flooder";
-    EXPECT_EQ(departures(server.process()), 1u) << server.process().output();
+    EXPECT_EQ(server.departures(), 1u) << server.process().output();
 }

@@ -3,11 +3,16 @@
 // never finish their handshake. The time-outs are the program's own, so the
 // figures printed are the ones a real server shows.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -30,6 +35,7 @@ using TestSupport::GameLoopback;
 using TestSupport::RawClient;
 using TestSupport::packetsOn;
 using TestSupport::textLines;
+using TestSupport::hasText;
 
 namespace {
 
@@ -68,6 +74,30 @@ private:
     ENetHost* host_ = nullptr;
 };
 
+// Datagrams of any length and content, half of them shaped like a
+// request for a new connection (peer id 0xFFF in the header).
+void sendNoise(uint16_t port, int count, uint32_t seed) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(port);
+    std::mt19937 random(seed);
+    for (int i = 0; i < count; ++i) {
+        Bytes bytes(2 + random() % 120);
+        for (uint8_t& b : bytes) {
+            b = static_cast<uint8_t>(random());
+        }
+        if (i % 2 == 0) {
+            bytes[0] = static_cast<uint8_t>(bytes[0] | 0x0F);
+            bytes[1] = 0xFF;
+        }
+        sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    close(fd);
+}
+
 size_t halfOpenSlots() {
     ENetHost* host = Kestrum::NetworkedGame::host();
     size_t count = 0;
@@ -89,15 +119,6 @@ size_t linesStartingWith(const RawClient& client, const std::string& prefix) {
         n += body.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
     }
     return n;
-}
-
-bool hasText(const RawClient& client, TextStyle style, const std::string& line) {
-    for (const auto& [kind, body] : textLines(client)) {
-        if (kind == static_cast<uint8_t>(style) && body == line) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::vector<int32_t> playerCounts(const RawClient& client) {
@@ -126,7 +147,8 @@ TEST(ConnectionSlots, HalfOpenRequestsKeepNoPlayerOut) {
     EXPECT_LT(annIn, 2.0);
     EXPECT_LT(ann.peerId(), static_cast<uint32_t>(cap)) << "a player's id stays below the cap";
 
-    // Sent again, they take no slot from the next player either.
+    // Sent again, and with noise, they take no slot from the next player.
+    sendNoise(static_cast<uint16_t>(net.server.port()), 500, 13);
     HalfOpenRequests again(static_cast<uint16_t>(net.server.port()), 12);
     ASSERT_TRUE(net.pump([] { return halfOpenSlots() == 11; }));
     start = Steady::now();
