@@ -6,8 +6,10 @@
 #include "ObjectFactory.h"
 #include "ObjectKinds.h"
 #include "audio/SoundSource.h"
+#include "chat/ChatAllowance.h"
 #include "chat/ChatLog.h"
 #include "chat/ChatText.h"
+#include "core/ConsoleText.h"
 #include "core/Random.h"
 #include "elements/CoglingSling.h"
 #include "hud/HudText.h"
@@ -209,6 +211,11 @@ void CoglingGame::broadcastEvent(const std::vector<uint8_t>& message) {
     broadcast(message.data(), message.size());
 }
 
+void CoglingGame::broadcastPlayerCount() {
+    // Players are the peers that said hello, not every open connection.
+    broadcastEvent(encodePlayerCount(static_cast<int32_t>(greetedPeerCount())));
+}
+
 void CoglingGame::broadcastReadyCount() {
     broadcastEvent(encodeReadyCount(readyCount_));
 }
@@ -245,7 +252,7 @@ void CoglingGame::onClientHello(ENetPeer* peer, const uint8_t* data, size_t leng
         return;
     }
     const std::string name = helloName(data, length);
-    std::printf("Name: %s\n", name.c_str());
+    std::printf("Name: %s\n", Kestrum::consoleText(name).c_str());
     record->name = name;
     record->levelId = WaitLevelId;
 
@@ -255,8 +262,9 @@ void CoglingGame::onClientHello(ENetPeer* peer, const uint8_t* data, size_t leng
                                                  glm::vec3(0.0f));
     record->player = player.get();
     player.release()->queueLevelTransfer(WaitLevelId, ArenaLayout{});
+    chatAllowances_[record->id] = ChatAllowance{};
 
-    broadcastEvent(encodePlayerCount(static_cast<int32_t>(peers().size())));
+    broadcastPlayerCount();
     if (gameRunning_) {
         broadcastEvent(encodeWaveStart(fightLevel->wave()));
     } else {
@@ -273,18 +281,25 @@ void CoglingGame::onClientText(ENetPeer* peer, const char* text, size_t length, 
         countDropped();
         return;
     }
+    // Over its allowance a line is dropped: the others' chat still goes out.
+    auto allowance = chatAllowances_.find(record->id);
+    if (allowance == chatAllowances_.end() || !allowance->second.take(enet_time_get())) {
+        ++chatLinesDropped_;
+        return;
+    }
     const ChatLine line = composeChatLine(record->name, text, length);
     broadcastText(line.text, static_cast<uint8_t>(line.style));
 }
 
 void CoglingGame::onClientDisconnected(ENetPeer* peer) {
     Kestrum::PeerRecord* record = peerRecord(peer);
-    broadcastEvent(encodePlayerCount(static_cast<int32_t>(peers().size())));
-    const std::string name = record ? record->name : std::string();
-    broadcastText(name + " has disconnected.", static_cast<uint8_t>(TextStyle::Notice));
-    if (!record) {
+    // One that never said hello was never announced: its going is no news.
+    if (!record || !record->greeted) {
         return;
     }
+    chatAllowances_.erase(record->id);
+    broadcastPlayerCount();
+    broadcastText(record->name + " has disconnected.", static_cast<uint8_t>(TextStyle::Notice));
     auto* player = static_cast<Player*>(record->player);
     if (gameRunning_ && player && player->hitPoints() == 0) {
         fightLevel->removeDeadPlayer(player);

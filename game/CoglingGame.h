@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "Resources.h"
+#include "chat/ChatAllowance.h"
 #include "net/NetworkedGame.h"
 
 namespace Kestrum {
@@ -65,6 +67,8 @@ public:
     // Client: the HUD's line on the match's wave.
     static std::string waveStatus();
     int32_t readyCount() const { return readyCount_; }
+    // Server: chat lines dropped as over their sender's allowance.
+    uint64_t chatLinesDropped() const { return chatLinesDropped_; }
     void setLocalReady(bool ready) { localReady_ = ready; }
 
 protected:
@@ -86,6 +90,7 @@ private:
     void createScreenElements();
     void broadcastEvent(const std::vector<uint8_t>& message);
     void broadcastReadyCount();
+    void broadcastPlayerCount();
     void broadcastAirshipHealth();
 
     void onPlayerEvent(const ServerEvent& event);
@@ -104,6 +109,9 @@ private:
     bool localReady_ = false;
     int32_t readyCount_ = 0;
     int32_t playerCount_ = 0;
+    // Server: each player's chat allowance, by peer id.
+    std::map<uint32_t, ChatAllowance> chatAllowances_;
+    uint64_t chatLinesDropped_ = 0;
 
     Resources resources_;
     std::unique_ptr<WaitLevel> waitLevel_;

@@ -168,9 +168,13 @@ void Game::mainLoop() {
             secondTimer -= 1000.0;
         }
         // A stall is not caught up, and neither is the time a resize took.
-        if (resetClock_ || elapsed > MaxElapsedMs) {
+        const bool stalled = elapsed > MaxElapsedMs;
+        if (resetClock_ || stalled) {
             elapsed = 0.0;
             resetClock_ = false;
+        }
+        if (stalled) {
+            onStallDropped();
         }
         accumulator += elapsed;
         const uint32_t due = static_cast<uint32_t>(accumulator / msPerTick_);

@@ -33,6 +33,8 @@ public:
     virtual void init() {}
     // One fixed tick.
     virtual void update() {}
+    // The loop has just dropped a stall longer than it catches up.
+    virtual void onStallDropped() {}
 
     // Sets running, initialises, checks for pending GL/AL errors, runs the loop.
     void run();

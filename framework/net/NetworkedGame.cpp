@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/ConsoleText.h"
 #include "core/FatalError.h"
 #include "net/Channels.h"
 #include "net/ObjectMessages.h"
@@ -20,19 +21,17 @@ namespace {
 // The packet throttle never lowers the send rate on loss.
 constexpr enet_uint32 ThrottleIntervalMs = 5000;
 constexpr enet_uint32 ThrottleDeceleration = 0;
-constexpr enet_uint32 TimeoutLimit = 5;
-constexpr enet_uint32 TimeoutMinimumMs = 3000;
-constexpr enet_uint32 TimeoutMaximumMs = 8000;
+// A connection attempt gives up as it always has (limit 5, 3 to 8 s), so the
+// connect screen soon tells a player that nobody answers; the connection,
+// once up, takes the limits that hold on a lossy link.
+constexpr enet_uint32 AttemptTimeoutLimit = 5;
+constexpr enet_uint32 AttemptTimeoutMinimumMs = 3000;
+constexpr enet_uint32 AttemptTimeoutMaximumMs = 8000;
 // Ping once more per tick while the measured variance is above this.
 constexpr enet_uint32 PingVarianceLimit = 30;
 constexpr int ConnectPings = 5;
 constexpr int ClientWindowSize = 700;
 constexpr size_t ObjectIdBytes = 4;
-
-void configurePeer(ENetPeer* peer) {
-    enet_peer_throttle_configure(peer, ThrottleIntervalMs, peer->packetThrottleAcceleration, ThrottleDeceleration);
-    enet_peer_timeout(peer, TimeoutLimit, TimeoutMinimumMs, TimeoutMaximumMs);
-}
 
 }  // namespace
 
@@ -60,6 +59,7 @@ NetworkedGame::NetworkedGame(std::string title, bool headless, int32_t port, int
         reportFatal("An error occurred while trying to enable network compression.\n", FatalNetworkSetup);
     }
     host_->maximumPacketSize = MaxPacketSize;
+    host_->intercept = &NetworkedGame::interceptDatagram;
     // With port 0 the system chose one.
     port_ = host_->address.port;
 }
@@ -103,6 +103,9 @@ void NetworkedGame::serverService() {
          result = enet_host_check_events(host_, &event)) {
         handleServerEvent(event);
     }
+    const uint32_t now = enet_time_get();
+    handshakes_.sweep(host_, now, limits_.handshakeMs);
+    dismissSilentPeers(now);
     for (const auto& entry : levels_) {
         Level* level = entry.second;
         level->serverTick();
@@ -136,6 +139,7 @@ void NetworkedGame::acceptPeer(ENetPeer* peer) {
     std::printf("New client connected. ID: %u\n", static_cast<unsigned>(id));
     auto record = std::make_unique<PeerRecord>();
     record->id = id;
+    record->connectedAtMs = enet_time_get();
     peer->data = record.get();
     records_[id] = std::move(record);
     peers_[id] = peer;
@@ -148,7 +152,8 @@ void NetworkedGame::dropPeer(ENetPeer* peer) {
         return;
     }
     // Printed exactly as the server always has, spelling included.
-    std::printf("Player (%s) disconected. ID: %i\n", record->name.c_str(), static_cast<int>(peer->incomingPeerID));
+    std::printf("Player (%s) disconected. ID: %i\n", consoleText(record->name).c_str(),
+                static_cast<int>(peer->incomingPeerID));
     Level* level = findLevel(record->levelId);
     if (level) {
         level->removePeer(peer);
@@ -165,6 +170,52 @@ void NetworkedGame::dropPeer(ENetPeer* peer) {
     }
     peer->data = nullptr;
     records_.erase(record->id);
+}
+
+void NetworkedGame::configurePeer(ENetPeer* peer) const {
+    enet_peer_throttle_configure(peer, ThrottleIntervalMs, peer->packetThrottleAcceleration, ThrottleDeceleration);
+    enet_peer_timeout(peer, limits_.timeoutLimit, limits_.timeoutMinimumMs, limits_.timeoutMaximumMs);
+}
+
+void NetworkedGame::dismissSilentPeers(uint32_t nowMs) {
+    std::vector<ENetPeer*> silent;
+    for (const auto& [id, peer] : peers_) {
+        const PeerRecord* record = peerRecord(peer);
+        if (record && !record->greeted && nowMs - record->connectedAtMs >= limits_.helloMs) {
+            silent.push_back(peer);
+        }
+    }
+    for (ENetPeer* peer : silent) {
+        dropPeer(peer);
+        // At once: a peer that does not answer would hold its slot while a
+        // graceful disconnect waited for it.
+        enet_peer_disconnect_now(peer, 0);
+    }
+}
+
+int ENET_CALLBACK NetworkedGame::interceptDatagram(ENetHost* host, ENetEvent* /*event*/) {
+    if (instance_ && HandshakeSlots::isConnectRequest(host->receivedData, host->receivedDataLength)) {
+        instance_->handshakes_.makeRoom(host);
+    }
+    // The host handles every datagram itself.
+    return 0;
+}
+
+void NetworkedGame::onStallDropped() {
+    stallGraceEnd_ = tickCount() + limits_.stallGraceTicks;
+}
+
+bool NetworkedGame::backlogIsServers() {
+    return instance_ && instance_->tickCount() < instance_->stallGraceEnd_;
+}
+
+size_t NetworkedGame::greetedPeerCount() const {
+    size_t count = 0;
+    for (const auto& [id, peer] : peers_) {
+        const PeerRecord* record = peerRecord(peer);
+        count += record && record->greeted ? 1 : 0;
+    }
+    return count;
 }
 
 void NetworkedGame::clientService() {
@@ -262,7 +313,7 @@ void NetworkedGame::startAttempt() {
     if (!serverPeer_) {
         reportFatal("An error occurred while initializing peer data.\n", FatalClientConnect);
     }
-    enet_peer_timeout(serverPeer_, TimeoutLimit, TimeoutMinimumMs, TimeoutMaximumMs);
+    enet_peer_timeout(serverPeer_, AttemptTimeoutLimit, AttemptTimeoutMinimumMs, AttemptTimeoutMaximumMs);
 }
 
 bool NetworkedGame::pollConnection() {
@@ -481,6 +532,7 @@ void NetworkedGame::serverReceive(const ENetEvent& event) {
         }
         return;
     case HelloChannel:
+        record->greeted = true;
         onClientHello(event.peer, data, length);
         return;
     case TextChannel: {

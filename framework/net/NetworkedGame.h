@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "net/ConnectionLimits.h"
+#include "net/HandshakeSlots.h"
 #include "net/LevelTransfer.h"
 #include "net/PeerRecord.h"
 
@@ -41,6 +43,19 @@ public:
 
     // The per-tick network step.
     void update() override;
+    // The loop dropped a stall: what piles up meanwhile is not the clients'.
+    void onStallDropped() override;
+
+    // Time-outs of joining and of connections; peers configured from then on
+    // take the new ones.
+    void setConnectionLimits(const ConnectionLimits& limits) { limits_ = limits; }
+    const ConnectionLimits& connectionLimits() const { return limits_; }
+    // Server: input backlogs are the server's own doing (it has just dropped
+    // a stall), so they are trimmed instead of their clients disconnected.
+    static bool backlogIsServers();
+    // Server: peers that said hello, the players.
+    size_t greetedPeerCount() const;
+    const HandshakeSlots& handshakes() const { return handshakes_; }
 
     // --- Client connection -------------------------------------------------
     // Starts an attempt on a fresh host. False, and nothing started, when the
@@ -152,6 +167,11 @@ private:
     void serviceClientHost();
     void acceptPeer(ENetPeer* peer);
     void dropPeer(ENetPeer* peer);
+    void configurePeer(ENetPeer* peer) const;
+    // Connected peers that never said hello within the limit go at once.
+    void dismissSilentPeers(uint32_t nowMs);
+    // Sees every datagram before the host handles it.
+    static int ENET_CALLBACK interceptDatagram(ENetHost* host, ENetEvent* event);
     void carryOut(const LevelTransfer& transfer);
     void receiveObjectMessage(const uint8_t* data, size_t length);
     void changeLevel(Level* level);
@@ -186,6 +206,10 @@ private:
     uint32_t objectIdCounter_ = 0;
     uint64_t droppedPackets_ = 0;
     NetworkedObject* localPlayer_ = nullptr;
+    ConnectionLimits limits_;
+    HandshakeSlots handshakes_;
+    // The first tick at which a backlog is the clients' again.
+    uint32_t stallGraceEnd_ = 0;
 };
 
 }  // namespace Kestrum

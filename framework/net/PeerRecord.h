@@ -15,6 +15,10 @@ struct PeerRecord {
     NetworkedObject* player = nullptr;  // cleared when the player object is deleted
     uint8_t ready = 0;
     std::string name;
+    // The client said hello (its first hello reached the game), and when it
+    // connected, in ENet's milliseconds: one that stays silent is let go.
+    bool greeted = false;
+    uint32_t connectedAtMs = 0;
     // Match statistics, kept by the game.
     uint32_t shotsFired = 0;
     uint32_t hits = 0;

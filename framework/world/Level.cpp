@@ -175,10 +175,15 @@ void Level::serverTick() {
         NetworkedObject& object = *entry.second;
         const size_t waiting = object.inputQueueSize();
         if (waiting >= MaxInputBacklog) {
-            disconnectPeerLater(object.id());
-            continue;
+            // The rule is for a client that floods or falls behind, not for
+            // the server's own hiccup.
+            if (!NetworkedGame::backlogIsServers()) {
+                disconnectPeerLater(object.id());
+                continue;
+            }
+            object.dropOldestInputs(waiting - StallBacklogKept);
         }
-        const int steps = waiting >= ServerCatchUpBacklog ? 2 : 1;
+        const int steps = object.inputQueueSize() >= ServerCatchUpBacklog ? 2 : 1;
         for (int i = 0; i < steps; ++i) {
             // A step that took a record has set dirty: one record per tick.
             if (steps > 1 && (object.isDirty() || object.hasInputChanged() || object.isTransferQueued())) {

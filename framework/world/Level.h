@@ -97,6 +97,9 @@ private:
     void unstage(Particle* particle);
     // Input records waiting beyond which a player's client is disconnected.
     static constexpr size_t MaxInputBacklog = 16;
+    // What a backlog that piled up during a stall of the server is cut to:
+    // the newest records, worked off two steps a tick.
+    static constexpr size_t StallBacklogKept = MaxInputBacklog / 2;
     // From this many waiting records the server steps a player twice.
     static constexpr size_t ServerCatchUpBacklog = 3;
     // Beyond this many the client steps an object twice.

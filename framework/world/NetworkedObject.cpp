@@ -2,6 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/Bits.h"
 #include "net/Channels.h"
 #include "net/NetworkedGame.h"
@@ -304,6 +307,10 @@ void NetworkedObject::recordState() {
     if (!server_) {
         lastRecord_.seq = static_cast<uint8_t>(history_.head());
     }
+}
+
+void NetworkedObject::dropOldestInputs(size_t n) {
+    inputQueue_.erase(inputQueue_.begin(), inputQueue_.begin() + static_cast<std::ptrdiff_t>(std::min(n, inputQueue_.size())));
 }
 
 void NetworkedObject::popQueuedInput() {

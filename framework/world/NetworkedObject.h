@@ -102,6 +102,8 @@ public:
     const StateRecord& previousRecord() const { return previousRecord_; }
     const StateHistory& history() const { return history_; }
     size_t inputQueueSize() const { return inputQueue_.size(); }
+    // Server: forgets the n oldest queued records.
+    void dropOldestInputs(size_t n);
     const std::deque<StateRecord>& inputQueue() const { return inputQueue_; }
     bool recordValid() const { return record_.valid != 0; }
     bool isDead() const { return dead_; }

@@ -24,6 +24,7 @@ public:
         setClock(std::move(clock));
     }
     void update() override { ++ticksInPass[clock_->readings() - 1]; }
+    void onStallDropped() override { stallsAtPass.push_back(clock_->readings() - 1); }
 
     std::vector<int> ticksPerPass() const {
         std::vector<int> result;
@@ -36,6 +37,7 @@ public:
 
     ScriptedClock* clock_;
     std::map<int, int> ticksInPass;
+    std::vector<int> stallsAtPass;
 };
 
 }  // namespace
@@ -102,4 +104,22 @@ TEST(MainLoop, NotRunningReturnsAtOnce) {
     game.mainLoop();
     EXPECT_EQ(game.tickCount(), 0u);
     EXPECT_EQ(game.clock_->readings(), 0);
+}
+
+TEST(MainLoop, TellsTheGameOfEveryStallItDrops) {
+    struct Case {
+        const char* name;
+        std::vector<double> times;
+        std::vector<int> stalls;  // the passes that dropped one
+    } cases[] = {
+        {"a second's stall", {0, 1000, 1010}, {1}},
+        {"two stalls", {0, 300, 310, 700}, {1, 3}},
+        {"exactly 250 ms is caught up", {0, 250, 250}, {}},
+        {"steady ticks", {0, 17, 34, 51}, {}},
+    };
+    for (const auto& c : cases) {
+        CountingGame game(c.times);
+        game.run();
+        EXPECT_EQ(game.stallsAtPass, c.stalls) << c.name;
+    }
 }

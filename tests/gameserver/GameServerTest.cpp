@@ -29,6 +29,7 @@ using TestSupport::RawClient;
 using TestSupport::packetsOn;
 using TestSupport::received;
 using TestSupport::textLines;
+using TestSupport::hasText;
 
 namespace {
 
@@ -37,15 +38,6 @@ Bytes text(uint8_t kind, const std::string& line) {
     bytes[0] = kind;
     std::copy(line.begin(), line.end(), bytes.begin() + 1);
     return bytes;
-}
-
-bool hasText(const RawClient& client, TextStyle style, const std::string& line) {
-    for (const auto& [kind, body] : textLines(client)) {
-        if (kind == static_cast<uint8_t>(style) && body == line) {
-            return true;
-        }
-    }
-    return false;
 }
 
 size_t playerObjects() {

@@ -424,3 +424,37 @@ TEST(ServerLoopback, AClientBeyondThePlayerCapIsRefusedAndTheServerGoesOn) {
     EXPECT_TRUE(d.isConnected());
     EXPECT_EQ(NetworkedGame::peers().size(), 2u);
 }
+
+TEST(ServerLoopback, AfterADroppedStallABacklogIsTrimmedAndOnlyThenDisconnects) {
+    Loopback net;
+    RawClient& a = net.join("a");
+    net.settle();
+    const uint32_t aId = a.peerId();
+    uint8_t seq = 0;
+    auto burst = [&] {
+        for (int i = 0; i < 20; ++i) {
+            seq = static_cast<uint8_t>((seq + 2) % 60);
+            a.send(StateChannel, input(seq, 0x02), 0);
+        }
+    };
+    // The loop has just dropped a stall: the inputs that waited are the
+    // server's doing.
+    net.server.onStallDropped();
+    burst();
+    const int stepsBefore = net.player(a)->counts.simulates;
+    net.tick();
+    EXPECT_LT(net.player(a)->inputQueueSize(), 16u);
+    EXPECT_GT(net.player(a)->counts.simulates, stepsBefore) << "stepped, not frozen";
+    EXPECT_TRUE(net.server.lobby().peersToDisconnect().empty());
+    net.pump([] { return false; }, 300ms);
+    EXPECT_TRUE(a.isConnected());
+
+    // Once the grace is over (here at once), the same burst is the client's.
+    ConnectionLimits limits = net.server.connectionLimits();
+    limits.stallGraceTicks = 0;
+    net.server.setConnectionLimits(limits);
+    net.server.onStallDropped();
+    EXPECT_FALSE(NetworkedGame::backlogIsServers());
+    burst();
+    ASSERT_TRUE(net.pump([&] { return a.wasDisconnected() && NetworkedGame::peers().count(aId) == 0; }));
+}

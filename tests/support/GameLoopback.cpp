@@ -80,4 +80,13 @@ bool received(const RawClient& client, uint8_t channel, const Bytes& bytes) {
     return std::find(packets.begin(), packets.end(), bytes) != packets.end();
 }
 
+bool hasText(const RawClient& client, ::CoglingGame::TextStyle style, const std::string& line) {
+    for (const auto& [kind, body] : textLines(client)) {
+        if (kind == static_cast<uint8_t>(style) && body == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace TestSupport

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CoglingGame.h"
+#include "chat/ChatText.h"
 #include "support/net/RawClient.h"
 
 namespace TestSupport {
@@ -38,5 +39,7 @@ std::vector<Bytes> packetsOn(const RawClient& client, uint8_t channel);
 // The text lines a client received: style byte, then the text.
 std::vector<std::pair<uint8_t, std::string>> textLines(const RawClient& client);
 bool received(const RawClient& client, uint8_t channel, const Bytes& bytes);
+// The client received this text line in this style.
+bool hasText(const RawClient& client, ::CoglingGame::TextStyle style, const std::string& line);
 
 }  // namespace TestSupport

@@ -50,4 +50,15 @@ ServerProcess::ServerProcess(const std::string& workingDir, int playerCap) {
     }
 }
 
+size_t ServerProcess::departures() {
+    // The server's own spelling.
+    static const std::string line = "disconected. ID: ";
+    const std::string& out = process_->output();
+    size_t n = 0;
+    for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace TestSupport

@@ -3,6 +3,7 @@
 // tests that drive the real programs. The port is probed, then handed to the
 // server; should another process take it in between, the next port is tried.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ public:
     bool isListening() const { return port_ != 0; }
     uint16_t port() const { return port_; }
     ChildProcess& process() { return *process_; }
+    // Departure lines the server has printed so far.
+    size_t departures();
 
 private:
     std::unique_ptr<ChildProcess> process_;
