@@ -19,6 +19,9 @@ Kestrum::DrawableInterface* coverBanner = nullptr;
 Kestrum::SoundSource* musicSource = nullptr;
 Kestrum::SoundSource* effectsSource = nullptr;
 
+uint32_t tanksDestroyed = 0;
+uint32_t battleshipsDestroyed = 0;
+
 Player* localPlayer() {
     // The object factory registers only players as the local player.
     return static_cast<Player*>(Kestrum::NetworkedGame::localPlayer());

@@ -3,6 +3,8 @@
 // and sound sources. Null until the game's initialisation sets them; the
 // game object owns what they point to.
 
+#include <cstdint>
+
 namespace Kestrum {
 class DrawableInterface;
 class DrawableText;
@@ -30,6 +32,11 @@ extern Kestrum::DrawableInterface* coverBanner;
 
 extern Kestrum::SoundSource* musicSource;
 extern Kestrum::SoundSource* effectsSource;
+
+// Server: tanks and battleships that left the fight level dead since the
+// last reset (the start of a match or its statistics).
+extern uint32_t tanksDestroyed;
+extern uint32_t battleshipsDestroyed;
 
 // The client's own player, or null; cleared when that object is deleted.
 Player* localPlayer();

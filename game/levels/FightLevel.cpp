@@ -5,6 +5,7 @@
 
 #include "Globals.h"
 #include "Resources.h"
+#include "elements/Player.h"
 #include "particles/CloudParticle.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
@@ -78,7 +79,7 @@ float finiteOrZero(float value) {
 
 }  // namespace
 
-FightLevel::FightLevel(bool headless) : CoglingLevel(FightLevelId, headless) {
+FightLevel::FightLevel(bool headless) : CoglingLevel(FightLevelId, headless), director_(*this) {
     buildBoxes(ArenaLayout{}, UnconfiguredBlockLedgeWidth);
 
     const Kestrum::CollisionBox& platform = *platformBoxes_[MainPlatform];
@@ -260,14 +261,19 @@ void FightLevel::spawnCloud() {
 
 // --- Wave state ----------------------------------------------------------------
 
+void FightLevel::serverUpdate() {
+    // Every tick, match or not: the director counts the boxes in the grids.
+    enemyGrid()->rebuild();
+    playerGrid()->rebuild();
+    director_.update();
+}
+
 void FightLevel::onWaveStart(int32_t wave) {
-    wave_ = wave;
-    betweenWaves_ = false;
+    director_.onWaveStart(wave);
 }
 
 void FightLevel::onWaveComplete(int32_t wave) {
-    wave_ = wave;
-    betweenWaves_ = true;
+    director_.onWaveComplete(wave);
     if (isHeadless()) {
         return;
     }
@@ -284,14 +290,16 @@ void FightLevel::setBannerX(float x) {
     }
 }
 
-void FightLevel::addDeadPlayer(Player* player) {
-    if (std::find(deadPlayers_.begin(), deadPlayers_.end(), player) == deadPlayers_.end()) {
-        deadPlayers_.push_back(player);
+void FightLevel::addDeadPlayer(const Player* player) {
+    if (player) {
+        director_.addDeadPlayer(player->id());
     }
 }
 
-void FightLevel::removeDeadPlayer(Player* player) {
-    deadPlayers_.erase(std::remove(deadPlayers_.begin(), deadPlayers_.end(), player), deadPlayers_.end());
+void FightLevel::removeDeadPlayer(const Player* player) {
+    if (player) {
+        director_.removeDeadPlayer(player->id());
+    }
 }
 
 }  // namespace CoglingGame
