@@ -32,6 +32,7 @@
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
 #include "shots/Shot.h"
+#include "support/net/AddTo.h"
 #include "support/net/RawClient.h"
 #include "world/StateRecord.h"
 
@@ -67,7 +68,7 @@ public:
             for (uint32_t id = 0; id < Players; ++id) {
                 auto* player = new CoglingGame::CoglingSling(nullptr, id, CoglingGame::waitLevel, false, 0,
                                                              glm::vec3(0.0f), glm::vec3(0.0f));
-                CoglingGame::waitLevel->addObject(player);
+                TestSupport::addTo(*CoglingGame::waitLevel, player);
                 direct_.push_back(player);
             }
             enterFight();

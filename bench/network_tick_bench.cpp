@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "net/Channels.h"
+#include "support/net/AddTo.h"
 #include "support/net/RawClient.h"
 #include "support/net/TestGame.h"
 
@@ -115,7 +116,7 @@ private:
                 record.state ^= 0x01;
             }
         };
-        server_.lobby().addObject(object);
+        TestSupport::addTo(server_.lobby(), object);
     }
 
     TestGame server_;

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // inputs and level ticks have something to act on.
     ENetPeer* first = game.connectFakePeer(0);
     game.deliverToServer(first, Kestrum::HelloChannel, {'f', 'u', 'z', 'z'});
-    game.lobby().addObject(TestSupport::TestObject::thing(Kestrum::NetworkedObject::nextId(), &game.lobby(), true,
-                                                          {1, 1, -1}, {0.01f, 0, 0}));
+    game.lobby().addObject(std::unique_ptr<Kestrum::NetworkedObject>(TestSupport::TestObject::thing(
+        Kestrum::NetworkedObject::nextId(), &game.lobby(), true, {1, 1, -1}, {0.01f, 0, 0})));
     game.update();
 
     TestSupport::playServerScript(game, Clients, data, size);

@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "ObjectFactory.h"
+#include "ObjectKinds.h"
 #include "audio/SoundSource.h"
 #include "chat/ChatLog.h"
 #include "chat/ChatText.h"
@@ -361,16 +362,18 @@ void CoglingGame::onPlayerEvent(const ServerEvent& event) {
 
 void CoglingGame::onPickupNotice(const ServerEvent& event) {
     const uint8_t type = event.type;
-    if (type >= 32 && type <= 37) {
+    if (isEffect(type)) {
         Player* player = fightPlayer(static_cast<uint32_t>(event.value));
         if (!player) {
             return;
         }
-        player->addEffect(static_cast<char>(type), type != static_cast<uint8_t>(ShieldEffect));
-        if (type == static_cast<uint8_t>(SpringEffect)) {
-            player->addJumpBonus(30.0f);
-        } else if (type == static_cast<uint8_t>(ShoesEffect)) {
-            player->addSpeed(0.01171875f);
+        const KindRow& kind = kindOf(type);
+        player->addEffect(static_cast<char>(type), type != TypeId::ShieldBoost);
+        if (kind.jumpBonus != 0.0f) {
+            player->addJumpBonus(kind.jumpBonus);
+        }
+        if (kind.speedBonus != 0.0f) {
+            player->addSpeed(kind.speedBonus);
         }
         if (player == ::CoglingGame::localPlayer() && player->soundSource()) {
             player->soundSource()->play(powerupSound);
@@ -384,14 +387,14 @@ void CoglingGame::onPickupNotice(const ServerEvent& event) {
     }
     Weapon* weapon = player->weapon();
     switch (type) {
-    case 7: weapon->boostPower(1); break;
-    case 8: weapon->boostSpeed(1); break;
-    case 9: weapon->boostDelay(1); break;
-    case 10: weapon->boostShots(1); break;
+    case TypeId::PowerBoost: weapon->boostPower(StatBoostAmount); break;
+    case TypeId::SpeedBoost: weapon->boostSpeed(StatBoostAmount); break;
+    case TypeId::DelayBoost: weapon->boostDelay(StatBoostAmount); break;
+    case TypeId::ShotBoost: weapon->boostShots(StatBoostAmount); break;
     default: break;
     }
     if (player->soundSource()) {
-        player->soundSource()->play(type >= 38 ? healSound : powerupSound);
+        player->soundSource()->play(isHeal(type) ? healSound : powerupSound);
     }
 }
 
@@ -477,14 +480,14 @@ void CoglingGame::createObject(const Kestrum::ObjectCreate& message) {
         return;
     }
     std::unique_ptr<Kestrum::NetworkedObject> object = ObjectFactory::create(message, level, ownPeerId());
-    if (!object || !level->addObject(object.get())) {
+    Kestrum::NetworkedObject* added = object.get();
+    if (!object || !level->addObject(std::move(object))) {
         return;
     }
-    Kestrum::NetworkedObject* added = object.release();
-    if (message.typeId == Player::TypeId && message.id == ownPeerId()) {
+    if (message.typeId == TypeId::CoglingSling && message.id == ownPeerId()) {
         setLocalPlayer(added);
     }
-    if (message.typeId == SpicyCurryShot::TypeId) {
+    if (message.typeId == TypeId::SpicyCurryShot) {
         if (auto* owner = dynamic_cast<GameElement*>(level->findObject(message.owner)); owner && owner->soundSource()) {
             owner->soundSource()->play(flameSound);
         }

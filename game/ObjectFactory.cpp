@@ -1,5 +1,8 @@
 #include "ObjectFactory.h"
 
+#include <utility>
+
+#include "ObjectKinds.h"
 #include "elements/CoglingSling.h"
 #include "shots/AirplaneShot.h"
 #include "shots/BbGunShot.h"
@@ -13,10 +16,19 @@ namespace CoglingGame {
 
 namespace {
 
+// Every replica is born here: built, then given its presentation once,
+// before its level takes it.
+template <typename Kind, typename... Args>
+std::unique_ptr<Kestrum::NetworkedObject> replica(Args&&... args) {
+    auto object = std::make_unique<Kind>(std::forward<Args>(args)...);
+    object->buildPresentation();
+    return object;
+}
+
 // Replicas of shots deal nothing: only the server's shots hit.
 template <typename ShotClass>
-std::unique_ptr<Kestrum::NetworkedObject> replica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
-    return std::make_unique<ShotClass>(m.id, m.owner, false, level, 0, m.position, m.velocity);
+std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<ShotClass>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity);
 }
 
 }  // namespace
@@ -24,25 +36,24 @@ std::unique_ptr<Kestrum::NetworkedObject> replica(const Kestrum::ObjectCreate& m
 std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::ObjectCreate& m, Kestrum::Level* level,
                                                                 uint32_t ownPeerId) {
     switch (m.typeId) {
-    case Player::TypeId:
-        return std::make_unique<CoglingSling>(nullptr, m.id, level, m.id == ownPeerId, m.state, m.position,
-                                              m.velocity);
-    case SlingshotShot::TypeId:
-        return replica<SlingshotShot>(m, level);
-    case AirplaneShot::TypeId:
-        return replica<AirplaneShot>(m, level);
-    case Bomb::TypeId:
-        return replica<Bomb>(m, level);
-    case BusterShot::TypeId:
-        return replica<BusterShot>(m, level);
-    case BombLaunched::TypeId:
-        return replica<BombLaunched>(m, level);
-    case BbGunShot::TypeId:
-        return replica<BbGunShot>(m, level);
-    case SpicyCurryShot::TypeId:
+    case TypeId::CoglingSling:
+        return replica<CoglingSling>(nullptr, m.id, level, m.id == ownPeerId, m.state, m.position, m.velocity);
+    case TypeId::SlingshotShot:
+        return shotReplica<SlingshotShot>(m, level);
+    case TypeId::AirplaneShot:
+        return shotReplica<AirplaneShot>(m, level);
+    case TypeId::Bomb:
+        return shotReplica<Bomb>(m, level);
+    case TypeId::BusterShot:
+        return shotReplica<BusterShot>(m, level);
+    case TypeId::BombLaunched:
+        return shotReplica<BombLaunched>(m, level);
+    case TypeId::BbGunShot:
+        return shotReplica<BbGunShot>(m, level);
+    case TypeId::SpicyCurryShot:
         // It ends with the server's removal only.
-        return std::make_unique<SpicyCurryShot>(m.id, m.owner, false, level, 0, m.position, m.velocity,
-                                                SpicyCurryShot::EndlessLifetime);
+        return replica<SpicyCurryShot>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity,
+                                       SpicyCurryShot::EndlessLifetime);
     default:
         return nullptr;
     }

@@ -88,6 +88,8 @@ struct KindRow {
     float speedBonus;
 };
 
+// What one stat pick-up adds to its weapon value.
+constexpr int32_t StatBoostAmount = 1;
 constexpr float SpringJumpBonus = 30.0f;
 constexpr float ShoesSpeedBonus = 0.01171875f;
 

@@ -348,13 +348,16 @@ void NetworkedGame::carryOut(const LevelTransfer& transfer) {
     }
     Level* previous = object->level();
     object->moveToLevel(target, transfer.spawnIndex);
+    // An object in no level yet (a player made for a hello) is owned by its
+    // transfer until it arrives.
+    std::unique_ptr<NetworkedObject> moving;
     if (previous && previous->findObject(object->id()) == object) {
-        previous->detachObject(object->id());
+        moving = previous->detachObject(object->id());
+    } else {
+        moving.reset(object);
     }
-    if (!target->addObject(object)) {
-        // The id is taken there: the object has left its level and no one
-        // else would ever free it.
-        delete object;
+    // The id is taken there: the object is freed, having left its level.
+    if (!target->addObject(std::move(moving))) {
         return;
     }
     auto it = peers_.find(object->id());

@@ -43,10 +43,12 @@ Level::~Level() {
 
 // --- Objects ------------------------------------------------------------------
 
-bool Level::addObject(NetworkedObject* object) {
+bool Level::addObject(std::unique_ptr<NetworkedObject> owned) {
+    NetworkedObject* object = owned.get();
     if (!objects_.emplace(object->id(), object).second) {
         return false;
     }
+    owned.release();
     if (server_) {
         object->markNew();
         changedObjects_.insert(object);
@@ -71,19 +73,19 @@ void Level::removeObject(NetworkedObject* object) {
     delete object;
 }
 
-NetworkedObject* Level::detachObject(uint32_t id) {
+std::unique_ptr<NetworkedObject> Level::detachObject(uint32_t id) {
     auto it = objects_.find(id);
     if (it == objects_.end()) {
         return nullptr;
     }
-    NetworkedObject* object = it->second;
+    std::unique_ptr<NetworkedObject> object(it->second);
     for (const auto& [peerId, peer] : peers_) {
         if (peerId != object->id()) {
             object->sendMove(peer);
         }
     }
     object->onLeaveLevel(this);
-    forget(object);
+    forget(object.get());
     return object;
 }
 
@@ -141,8 +143,10 @@ ENetPeer* Level::findPeer(uint32_t peerId) const {
 
 // --- Particles ----------------------------------------------------------------
 
-void Level::addParticle(Particle* particle) {
-    if (particles_.insert(particle).second && stage_) {
+void Level::addParticle(std::unique_ptr<Particle> owned) {
+    Particle* particle = owned.release();
+    particles_.insert(particle);
+    if (stage_) {
         stage_->add3D(particle->drawable());
     }
 }

@@ -42,16 +42,17 @@ public:
     virtual void serverUpdate() {}
 
     // --- Objects -----------------------------------------------------------
-    // The level owns an object from here on. False, and nothing changes, when
-    // the id is taken: the object then stays with the caller.
-    bool addObject(NetworkedObject* object);
+    // The level owns the object from here on. False when the id is taken:
+    // the object is then freed and the level is unchanged.
+    bool addObject(std::unique_ptr<NetworkedObject> object);
     // Queued for removal and deletion at the end of the tick; queuing an
     // object twice queues it once.
     void removeLater(NetworkedObject* object);
     // Client: removed and deleted at once (outside the level's tick).
     void removeObject(NetworkedObject* object);
-    // Out of the level without deletion, for a transfer; null for an unknown id.
-    NetworkedObject* detachObject(uint32_t id);
+    // Out of the level, handed to the caller, for a transfer; null for an
+    // unknown id.
+    std::unique_ptr<NetworkedObject> detachObject(uint32_t id);
     // Everything killed without death effects and removed at once.
     void clear();
     NetworkedObject* findObject(uint32_t id) const;
@@ -63,7 +64,8 @@ public:
     ENetPeer* findPeer(uint32_t peerId) const;
 
     // --- Particles (client) ------------------------------------------------
-    void addParticle(Particle* particle);
+    // The level owns the particle from here on.
+    void addParticle(std::unique_ptr<Particle> particle);
     void removeParticleLater(Particle* particle);
 
     // --- Per tick ----------------------------------------------------------

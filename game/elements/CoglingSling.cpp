@@ -3,22 +3,14 @@
 #include <algorithm>
 
 #include "Globals.h"
-#include "core/Game.h"
 #include "Resources.h"
-#include "levels/CoglingLevel.h"
-#include "physics/CollisionGrid.h"
 #include "render/DrawableSingle.h"
 #include "render/Spriteset3D.h"
-#include "render/Stage.h"
+#include "world/Level.h"
 
 namespace CoglingGame {
 
 namespace {
-
-constexpr uint8_t SlingshotId = 28;
-constexpr uint8_t BbGunId = 29;
-constexpr uint8_t SpicyCurryId = 30;
-constexpr uint8_t PaperAirplaneId = 31;
 
 // Player sprites take depth offsets 205 to 254, handed out in turn; the
 // enemies use those below.
@@ -45,35 +37,25 @@ CoglingSling::CoglingSling(ENetPeer* peer, uint32_t id, Kestrum::Level* level, b
                            glm::vec3 position, glm::vec3 velocity)
     : Player(peer, id, level, local, WalkSpeed, JumpSpeed, state, position, velocity) {
     setWeapon(&slingshot_);
-    if (!Kestrum::Game::instance()->isHeadless()) {
-        bodySprite_ = makeSprite(cogSheet, position);
-        currySprite_ = makeSprite(cog2Sheet, position);
-        setDrawable(bodySprite_.get());
-    }
 }
 
 CoglingSling::~CoglingSling() = default;
 
+void CoglingSling::buildPresentation() {
+    auto body = makeSprite(cogSheet, position());
+    bodySprite_ = body.get();
+    setSprite(std::move(body));
+    currySprite_ = makeSprite(cog2Sheet, position());
+    makeSoundSource();
+}
+
 void CoglingSling::onEnterLevel(Kestrum::Level* level) {
-    if (Kestrum::Stage* stage = level->stage()) {
-        stage->add3D(static_cast<Kestrum::DrawableSingle*>(drawable()));
-    }
-    auto* gameLevel = static_cast<CoglingLevel*>(level);
-    gameLevel->playerGrid()->add(&collisionBox_);
-    equipWeapon(level->id() == static_cast<uint32_t>(WaitLevelId) ? PaperAirplaneId : SlingshotId);
+    Player::onEnterLevel(level);
+    equipWeapon(level->id() == static_cast<uint32_t>(WaitLevelId) ? TypeId::PaperAirplane : TypeId::Slingshot);
     onKilled(0);
     // A client builds every arrival afresh at full health; so does the
     // server, lest a fall to death in the lobby carry into the match.
     heal(maxHitPoints());
-}
-
-void CoglingSling::onLeaveLevel(Kestrum::Level* level) {
-    Player::onLeaveLevel(level);
-    if (Kestrum::Stage* stage = level->stage()) {
-        stage->remove3D(bodySprite_.get());
-        stage->remove3D(currySprite_.get());
-    }
-    static_cast<CoglingLevel*>(level)->playerGrid()->remove(&collisionBox_);
 }
 
 bool CoglingSling::allowDamage(uint32_t /*attackerId*/) {
@@ -108,22 +90,12 @@ void CoglingSling::onKilled(uint32_t /*attackerId*/) {
 
 Weapon* CoglingSling::weaponFor(uint8_t weaponTypeId) {
     switch (weaponTypeId) {
-    case SlingshotId: return &slingshot_;
-    case BbGunId: return &bbGun_;
-    case SpicyCurryId: return &spicyCurry_;
-    case PaperAirplaneId: return &paperAirplane_;
+    case TypeId::Slingshot: return &slingshot_;
+    case TypeId::BbGun: return &bbGun_;
+    case TypeId::SpicyCurry: return &spicyCurry_;
+    case TypeId::PaperAirplane: return &paperAirplane_;
     default: return nullptr;
     }
-}
-
-void CoglingSling::showSprite(Kestrum::DrawableSingle* sprite) {
-    Kestrum::Stage* stage = level() ? level()->stage() : nullptr;
-    if (!sprite || !stage) {
-        return;
-    }
-    stage->remove3D(static_cast<Kestrum::DrawableSingle*>(drawable()));
-    setDrawable(sprite);
-    stage->add3D(sprite);
 }
 
 bool CoglingSling::equipWeapon(uint8_t weaponTypeId) {
@@ -131,7 +103,7 @@ bool CoglingSling::equipWeapon(uint8_t weaponTypeId) {
     if (!next) {
         return false;
     }
-    showSprite(weaponTypeId == SpicyCurryId ? currySprite_.get() : bodySprite_.get());
+    showDrawable(weaponTypeId == TypeId::SpicyCurry ? currySprite_.get() : bodySprite_);
     Weapon* current = weapon();
     if (next == current) {
         return false;

@@ -26,8 +26,10 @@ public:
                  glm::vec3 velocity);
     ~CoglingSling() override;
 
+    // The plain sprite is the main one; the curry sprite is shown instead
+    // while the Spicy Curry is held.
+    void buildPresentation() override;
     void onEnterLevel(Kestrum::Level* level) override;
-    void onLeaveLevel(Kestrum::Level* level) override;
     bool allowDamage(uint32_t attackerId) override;
     void onKilled(uint32_t attackerId) override;
     bool equipWeapon(uint8_t weaponTypeId) override;
@@ -36,14 +38,14 @@ public:
     BbGun& bbGun() { return bbGun_; }
     AirplaneArm& paperAirplane() { return paperAirplane_; }
     SpicyCurry& spicyCurry() { return spicyCurry_; }
-    Kestrum::DrawableSingle* bodySprite() const { return bodySprite_.get(); }
+    Kestrum::DrawableSingle* bodySprite() const { return bodySprite_; }
     Kestrum::DrawableSingle* currySprite() const { return currySprite_.get(); }
 
 private:
     Weapon* weaponFor(uint8_t weaponTypeId);
-    void showSprite(Kestrum::DrawableSingle* sprite);
 
-    std::unique_ptr<Kestrum::DrawableSingle> bodySprite_;
+    // The main sprite, owned by the element.
+    Kestrum::DrawableSingle* bodySprite_ = nullptr;
     std::unique_ptr<Kestrum::DrawableSingle> currySprite_;
     Slingshot slingshot_;
     BbGun bbGun_;

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "audio/SoundSource.h"
-#include "core/Game.h"
+#include "levels/CoglingLevel.h"
 #include "net/GameMessages.h"
 #include "net/NetworkedGame.h"
 #include "net/PeerRecord.h"
+#include "physics/CollisionGrid.h"
+#include "render/Drawable3D.h"
+#include "render/Stage.h"
 #include "world/Level.h"
 
 namespace CoglingGame {
@@ -19,11 +22,7 @@ GameElement::GameElement(uint32_t id, uint32_t owner, Kestrum::Level* level, uin
       collisionBox_(position.x, position.y, position.z, 0.0f, 0.0f, this),
       hitPoints_(hitPoints),
       maxHitPoints_(hitPoints),
-      armour_(armour) {
-    if (!Kestrum::Game::instance()->isHeadless()) {
-        soundSource_ = std::make_unique<Kestrum::SoundSource>(position.x, position.y, position.z);
-    }
-}
+      armour_(armour) {}
 
 GameElement::~GameElement() = default;
 
@@ -32,6 +31,50 @@ void GameElement::onLevelChanged(Kestrum::Level* /*previous*/) {
     collisionBox_.x = p.x;
     collisionBox_.y = p.y;
     collisionBox_.z = p.z;
+}
+
+void GameElement::onEnterLevel(Kestrum::Level* level) {
+    if (Kestrum::Stage* stage = level->stage(); stage && shown_) {
+        stage->add3D(shown_);
+    }
+    if (auto* gameLevel = dynamic_cast<CoglingLevel*>(level)) {
+        if (Kestrum::CollisionGrid* grid = homeGrid(*gameLevel)) {
+            grid->add(&collisionBox_);
+        }
+    }
+}
+
+void GameElement::onLeaveLevel(Kestrum::Level* level) {
+    if (Kestrum::Stage* stage = level->stage(); stage && shown_) {
+        stage->remove3D(shown_);
+    }
+    if (auto* gameLevel = dynamic_cast<CoglingLevel*>(level)) {
+        if (Kestrum::CollisionGrid* grid = homeGrid(*gameLevel)) {
+            grid->remove(&collisionBox_);
+        }
+    }
+}
+
+void GameElement::setSprite(std::unique_ptr<Kestrum::Drawable3D> sprite) {
+    sprite_ = std::move(sprite);
+    shown_ = sprite_.get();
+}
+
+void GameElement::showDrawable(Kestrum::Drawable3D* drawable) {
+    Kestrum::Stage* stage = level() ? level()->stage() : nullptr;
+    if (!drawable || !stage) {
+        return;
+    }
+    if (shown_) {
+        stage->remove3D(shown_);
+    }
+    shown_ = drawable;
+    stage->add3D(drawable);
+}
+
+void GameElement::makeSoundSource() {
+    const glm::vec3 p = position();
+    soundSource_ = std::make_unique<Kestrum::SoundSource>(p.x, p.y, p.z);
 }
 
 bool GameElement::allowDamage(uint32_t /*attackerId*/) {

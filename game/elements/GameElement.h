@@ -1,8 +1,9 @@
 #pragma once
 // Base of every replicated thing that can be hit: players, shots and
 // enemies. It adds hit points, armour, the collision box the levels' grids
-// hold, the current weapon, the main drawable, a positional sound source in
-// the client, and the game's one damage rule.
+// hold, the current weapon and the game's one damage rule. In a client it
+// also owns what presents the element (its main sprite and a positional sound
+// source), made by buildPresentation, and stages and registers it on entry.
 
 #include <cstdint>
 #include <memory>
@@ -11,12 +12,14 @@
 #include "world/NetworkedObject.h"
 
 namespace Kestrum {
-class Drawable;
+class CollisionGrid;
+class Drawable3D;
 class SoundSource;
 }  // namespace Kestrum
 
 namespace CoglingGame {
 
+class CoglingLevel;
 class Weapon;
 
 class GameElement : public Kestrum::NetworkedObject {
@@ -27,6 +30,17 @@ public:
     ~GameElement() override;
 
     void onLevelChanged(Kestrum::Level* previous) override;
+    // Stages the shown sprite (where the level has a stage) and puts the box
+    // in the home grid; leaving undoes both. Overrides call these.
+    void onEnterLevel(Kestrum::Level* level) override;
+    void onLeaveLevel(Kestrum::Level* level) override;
+
+    // Client only, once, where replicas are born (before they enter their
+    // level): the class makes its sprites and sound source here. The server
+    // never calls it, so its elements carry no presentation.
+    virtual void buildPresentation() {}
+    // The grid of the level that holds this element's box; none by default.
+    virtual Kestrum::CollisionGrid* homeGrid(CoglingLevel& /*level*/) const { return nullptr; }
 
     // Asked before a hit changes the hit points.
     virtual bool allowDamage(uint32_t attackerId);
@@ -46,7 +60,12 @@ public:
     Kestrum::CollisionBox& collisionBox() { return collisionBox_; }
     const Kestrum::CollisionBox& collisionBox() const { return collisionBox_; }
     Kestrum::SoundSource* soundSource() const { return soundSource_.get(); }
-    Kestrum::Drawable* drawable() const { return drawable_; }
+    // The main sprite, null until buildPresentation made one.
+    Kestrum::Drawable3D* sprite() const { return sprite_.get(); }
+    void setSprite(std::unique_ptr<Kestrum::Drawable3D> sprite);
+    // The sprite on the stage now: the main one unless the class shows
+    // another of its own.
+    Kestrum::Drawable3D* drawable() const { return shown_; }
 
     bool wasHit() const { return wasHit_; }
     bool healthChanged() const { return healthChanged_; }
@@ -63,7 +82,11 @@ public:
 protected:
     void setHitPointsValue(uint32_t value) { hitPoints_ = value; }
     void setWeapon(Weapon* weapon) { weapon_ = weapon; }
-    void setDrawable(Kestrum::Drawable* drawable) { drawable_ = drawable; }
+    // Swaps the staged sprite for another the class owns; nothing happens
+    // outside a staged level.
+    void showDrawable(Kestrum::Drawable3D* drawable);
+    // A sound source at the element's position, for buildPresentation.
+    void makeSoundSource();
     void setArmour(uint32_t armour) { armour_ = armour; }
     void broadcastHealth() const;
 
@@ -71,7 +94,8 @@ protected:
     Kestrum::CollisionBox collisionBox_;
 
 private:
-    Kestrum::Drawable* drawable_ = nullptr;
+    std::unique_ptr<Kestrum::Drawable3D> sprite_;
+    Kestrum::Drawable3D* shown_ = nullptr;
     Weapon* weapon_ = nullptr;
     uint32_t hitPoints_;
     uint32_t maxHitPoints_;

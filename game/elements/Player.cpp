@@ -10,6 +10,7 @@
 #include "audio/SoundSource.h"
 #include "core/Bits.h"
 #include "core/Game.h"
+#include "elements/Buttons.h"
 #include "input/InputState.h"
 #include "levels/CoglingLevel.h"
 #include "levels/FightLevel.h"
@@ -26,9 +27,10 @@ constexpr int32_t HurtFlashTicks = 30;
 // The fight level's arrival point: where a fall ends in whatever level.
 const glm::vec3 FightSpawn{15.2578125f, 4.5f, -1.0f};
 
-constexpr uint8_t LeftBit = 0;
-constexpr uint8_t RightBit = 1;
-constexpr uint8_t JumpBit = 2;
+using Buttons::FireBit;
+using Buttons::JumpBit;
+using Buttons::LeftBit;
+using Buttons::RightBit;
 
 constexpr float Pi = 3.14159265f;
 constexpr float HalfPi = Pi / 2.0f;
@@ -102,11 +104,16 @@ glm::vec3 Player::fallRespawnPoint() {
     return fightLevel ? fightLevel->spawnPoint(0) : FightSpawn;
 }
 
-Kestrum::DrawableSingle* Player::sprite() const {
+Kestrum::DrawableSingle* Player::shownSprite() const {
     return static_cast<Kestrum::DrawableSingle*>(drawable());
 }
 
+Kestrum::CollisionGrid* Player::homeGrid(CoglingLevel& level) const {
+    return level.playerGrid();
+}
+
 void Player::onLeaveLevel(Kestrum::Level* level) {
+    GameElement::onLeaveLevel(level);
     // The list only speaks of players in the fight, so none of its entries
     // can outlive the player it names.
     if (fightLevel && level == static_cast<Kestrum::Level*>(fightLevel)) {
@@ -153,12 +160,12 @@ void Player::localStep(Kestrum::StateRecord& record, glm::vec3& /*position*/, gl
     // whole input for a non-finite one.
     const bool aimed = std::isfinite(controls.aim.x) && std::isfinite(controls.aim.y);
     if (controls.fire && aimed && current && current->canFire()) {
-        buttons = Kestrum::withBit(buttons, Kestrum::FireBit, true);
+        buttons = Kestrum::withBit(buttons, FireBit, true);
         current->resetCooldown();
         record.aimX = controls.aim.x;
         record.aimY = controls.aim.y;
     } else {
-        buttons = Kestrum::withBit(buttons, Kestrum::FireBit, false);
+        buttons = Kestrum::withBit(buttons, FireBit, false);
     }
     record.state = buttons;
 }
@@ -216,13 +223,13 @@ void Player::fire(const Kestrum::StateRecord& record, const glm::vec3& position)
     current->tickCooldown();
     // The owning client sends no fire while dead; the server does not take
     // it from anyone else either.
-    if (hitPoints() == 0 || !current->canFire() || !Kestrum::testBit(record.state, Kestrum::FireBit)) {
+    if (hitPoints() == 0 || !current->canFire() || !Kestrum::testBit(record.state, FireBit)) {
         return;
     }
     const glm::vec3 origin(position.x + collisionBox_.width / 2.0f, position.y + collisionBox_.height / 2.0f,
                            position.z);
     const glm::vec3 direction(record.aimX - origin.x, record.aimY - origin.y, 0.0f);
-    current->fire(id(), static_cast<CoglingLevel*>(level()), origin, direction);
+    current->fire(id(), level(), origin, direction);
 }
 
 // --- Client ------------------------------------------------------------------------
@@ -231,7 +238,7 @@ void Player::clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::
     if (Kestrum::SoundSource* source = soundSource()) {
         source->setPosition(position.x, position.y, position.z);
     }
-    Kestrum::DrawableSingle* body = sprite();
+    Kestrum::DrawableSingle* body = shownSprite();
     if (!body) {
         return;
     }
@@ -261,7 +268,7 @@ void Player::clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::
 }
 
 void Player::showDead(const glm::vec3& position) {
-    Kestrum::DrawableSingle* body = sprite();
+    Kestrum::DrawableSingle* body = shownSprite();
     body->setX(position.x);
     body->setY(position.y - LyingDrop);
     body->setZ(position.z);
@@ -277,7 +284,7 @@ void Player::showDead(const glm::vec3& position) {
 }
 
 void Player::animate(uint8_t buttons) {
-    Kestrum::DrawableSingle* body = sprite();
+    Kestrum::DrawableSingle* body = shownSprite();
     const bool mirrored = body->rotationY() != 0.0f;
     const bool right = Kestrum::testBit(buttons, RightBit);
     if (right || Kestrum::testBit(buttons, LeftBit)) {

@@ -12,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "ObjectKinds.h"
 #include "elements/GameElement.h"
 #include "elements/PlayerMovement.h"
 #include "world/StateHistory.h"
@@ -25,12 +26,12 @@ class DrawableSingle;
 namespace CoglingGame {
 
 // Effect characters: the type ids of the effect pick-ups.
-constexpr char ChefEffect = ' ';
-constexpr char SpringEffect = '!';
-constexpr char ShoesEffect = '"';
-constexpr char WrenchEffect = '#';
-constexpr char BinocularsEffect = '$';
-constexpr char ShieldEffect = '%';
+constexpr char ChefEffect = static_cast<char>(TypeId::ChefBoost);
+constexpr char SpringEffect = static_cast<char>(TypeId::SpringBoost);
+constexpr char ShoesEffect = static_cast<char>(TypeId::ShoesBoost);
+constexpr char WrenchEffect = static_cast<char>(TypeId::WrenchBoost);
+constexpr char BinocularsEffect = static_cast<char>(TypeId::BinocularsBoost);
+constexpr char ShieldEffect = static_cast<char>(TypeId::ShieldBoost);
 
 // What the owning client's player reads from the keys and the mouse in one
 // input step; the aim is the point under the mouse on the play plane.
@@ -44,7 +45,7 @@ struct PlayerControls {
 
 class Player : public GameElement {
 public:
-    static constexpr uint8_t TypeId = 0;
+    static constexpr uint8_t TypeId = ::CoglingGame::TypeId::CoglingSling;
     static constexpr uint32_t StartHitPoints = 5;
     static constexpr float BoxWidth = 0.140625f;
     static constexpr float BoxHeight = 0.1953125f;
@@ -61,9 +62,10 @@ public:
     void serverLiveStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
     // Off the fight level's dead-player list whenever it leaves that level.
     void onLeaveLevel(Kestrum::Level* level) override;
+    Kestrum::CollisionGrid* homeGrid(CoglingLevel& level) const override;
 
-    // Switches to the weapon of an equip type id (28 to 31); false when it
-    // already was the current one.
+    // Switches to the weapon of an equip type id; false when it already was
+    // the current one.
     virtual bool equipWeapon(uint8_t weaponTypeId) = 0;
 
     // Oldest first; the shield goes to the front.
@@ -100,7 +102,7 @@ public:
 protected:
     void takeOldestEffect();
     // The player's sprites are tiles of a sheet.
-    Kestrum::DrawableSingle* sprite() const;
+    Kestrum::DrawableSingle* shownSprite() const;
     void setJumpBonus(float n) { jumpBonus_ = n; }
     void setSpeed(float n) { speed_ = n; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Bits.h"
+#include "elements/Buttons.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
 
@@ -19,9 +20,9 @@ constexpr float HeldJumpTicks = 20.0f;
 // beyond this a long fall would wrap and reach the clients as a climb.
 constexpr float WireVelocityLimit = 127.0f / 256.0f;
 
-constexpr uint8_t LeftBit = 0;
-constexpr uint8_t RightBit = 1;
-constexpr uint8_t JumpBit = 2;
+using Buttons::JumpBit;
+using Buttons::LeftBit;
+using Buttons::RightBit;
 
 void stepVertically(MovementState& state, glm::vec3& p, glm::vec3& v, const MovementLimits& limits,
                     Kestrum::CollisionBox& box, Kestrum::CollisionGrid& geometry) {

@@ -234,12 +234,12 @@ void ClientInitLevel::saveConnectData() const {
 }
 
 void ClientInitLevel::spawnCloud() {
-    addParticle(CloudParticle::draw(this, CloudBaseSize, EnteringDrift).release());
+    addParticle(CloudParticle::draw(this, CloudBaseSize, EnteringDrift));
 }
 
 void ClientInitLevel::spawnInitialCloud() {
     const float left = Kestrum::Game::camera()->x() - InitialCloudSpread;
-    addParticle(CloudParticle::draw(this, CloudBaseSize, InitialDrift, left).release());
+    addParticle(CloudParticle::draw(this, CloudBaseSize, InitialDrift, left));
 }
 
 std::string ClientInitLevel::promptText() const {

@@ -7,6 +7,7 @@
 
 #include "CoglingGame.h"
 #include "Globals.h"
+#include "ObjectKinds.h"
 #include "Resources.h"
 #include "audio/SoundSource.h"
 #include "chat/ChatLog.h"
@@ -44,36 +45,30 @@ constexpr float BinocularsCameraZ = -0.143709f;
 constexpr float CameraMinY = 5.5f;
 constexpr float CameraMaxY = 7.0f;
 
-struct IconSpec {
+// Where a HUD icon first stands, and the pick-up whose tile it shows.
+struct IconPlace {
     float x;
-    int column;
-    char effect;
+    uint8_t typeId;
 };
 
 // The weapon icon first, then one per effect.
-constexpr IconSpec WeaponIconSpec = {15.0f, 4, 0};
-constexpr std::array<IconSpec, 6> EffectIconSpecs = {{
-    {16.0f, 7, ChefEffect},
-    {17.0f, 8, WrenchEffect},
-    {18.0f, 9, SpringEffect},
-    {19.0f, 10, ShoesEffect},
-    {19.0f, 14, BinocularsEffect},
-    {19.0f, 15, ShieldEffect},
+constexpr IconPlace WeaponIconPlace = {15.0f, TypeId::SlingshotEquip};
+constexpr std::array<IconPlace, 6> EffectIconPlaces = {{
+    {16.0f, TypeId::ChefBoost},
+    {17.0f, TypeId::WrenchBoost},
+    {18.0f, TypeId::SpringBoost},
+    {19.0f, TypeId::ShoesBoost},
+    {19.0f, TypeId::BinocularsBoost},
+    {19.0f, TypeId::ShieldBoost},
 }};
 
 int weaponIconColumn(uint8_t equipTypeId, int current) {
-    switch (equipTypeId) {
-    case 28: return 4;
-    case 29: return 5;
-    case 30: return 6;
-    case 31: return 13;
-    default: return current;
-    }
+    return isEquip(equipTypeId) ? kindOf(equipTypeId).column : current;
 }
 
-std::unique_ptr<Kestrum::DrawableSingle> makeIcon(Kestrum::Stage* stage, const IconSpec& spec, bool visible) {
-    auto icon = std::make_unique<Kestrum::DrawableSingle>(powerSheet, spec.x, IconY, IconZ);
-    icon->setColumn(spec.column);
+std::unique_ptr<Kestrum::DrawableSingle> makeIcon(Kestrum::Stage* stage, const IconPlace& place, bool visible) {
+    auto icon = std::make_unique<Kestrum::DrawableSingle>(powerSheet, place.x, IconY, IconZ);
+    icon->setColumn(kindOf(place.typeId).column);
     icon->setVisible(visible);
     stage->add3D(icon.get());
     return icon;
@@ -93,9 +88,9 @@ CoglingLevel::CoglingLevel(int32_t id, bool headless)
     if (headless) {
         return;
     }
-    weaponIcon_ = makeIcon(stage(), WeaponIconSpec, true);
-    for (size_t i = 0; i < EffectIconSpecs.size(); ++i) {
-        effectIcons_[i] = makeIcon(stage(), EffectIconSpecs[i], false);
+    weaponIcon_ = makeIcon(stage(), WeaponIconPlace, true);
+    for (size_t i = 0; i < EffectIconPlaces.size(); ++i) {
+        effectIcons_[i] = makeIcon(stage(), EffectIconPlaces[i], false);
     }
 }
 
@@ -288,8 +283,8 @@ void CoglingLevel::updateStatusHud() {
         int slot = 0;
         float rowY = cy + 0.45f;
         for (char effect : player->effects()) {
-            for (size_t i = 0; i < EffectIconSpecs.size(); ++i) {
-                if (EffectIconSpecs[i].effect == effect) {
+            for (size_t i = 0; i < EffectIconPlaces.size(); ++i) {
+                if (EffectIconPlaces[i].typeId == static_cast<uint8_t>(effect)) {
                     Kestrum::DrawableSingle* icon = effectIcons_[i].get();
                     icon->setVisible(true);
                     icon->setX(cx + 0.35f + static_cast<float>(slot) * 0.08f);

@@ -256,7 +256,7 @@ void FightLevel::updateLevelHud() {
 }
 
 void FightLevel::spawnCloud() {
-    addParticle(CloudParticle::draw(this, CloudBaseSize, CloudDrift).release());
+    addParticle(CloudParticle::draw(this, CloudBaseSize, CloudDrift));
 }
 
 // --- Wave state ----------------------------------------------------------------

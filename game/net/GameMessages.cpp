@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ObjectKinds.h"
 #include "net/WireFormat.h"
 
 namespace CoglingGame {
@@ -35,16 +36,9 @@ Message playerEventWithInt(PlayerEventKind event, uint8_t type, int32_t playerId
     return m;
 }
 
+// Stat and heal notices name no player: they go to the collector's client.
 bool isStatBoostOrHeal(uint8_t type) {
-    return (type >= 7 && type <= 10) || type == 38 || type == 39;
-}
-
-bool isEffect(uint8_t type) {
-    return type >= 32 && type <= 37;
-}
-
-bool isWeapon(uint8_t type) {
-    return type >= 28 && type <= 31;
+    return isStatBoost(type) || isHeal(type);
 }
 
 std::optional<ServerEvent> decodePlayerEvent(const uint8_t* data, size_t length) {
@@ -73,7 +67,7 @@ std::optional<ServerEvent> decodePlayerEvent(const uint8_t* data, size_t length)
         event.amount = data[3];
         return event;
     case static_cast<uint8_t>(PlayerEventKind::Equip):
-        if (!isWeapon(event.type) || length != WeaponEquipLength) {
+        if (!isEquip(event.type) || length != WeaponEquipLength) {
             return std::nullopt;
         }
         event.playerEvent = PlayerEventKind::Equip;

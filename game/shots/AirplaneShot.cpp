@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Resources.h"
-#include "core/Game.h"
 #include "render/DrawableSingle.h"
 #include "render/Spriteset3D.h"
 
@@ -18,10 +17,10 @@ constexpr float Pi = 3.14159265f;
 AirplaneShot::AirplaneShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                            glm::vec3 position, glm::vec3 velocity)
     : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, true),
-      glideFloor_(-std::max(std::fabs(velocity.y) * 0.5f, Sink)) {
-    if (!Kestrum::Game::instance()->isHeadless()) {
-        setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo3Sheet, 0.0f, 0.0f, 0.0f));
-    }
+      glideFloor_(-std::max(std::fabs(velocity.y) * 0.5f, Sink)) {}
+
+void AirplaneShot::buildPresentation() {
+    setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo3Sheet, 0.0f, 0.0f, 0.0f));
 }
 
 void AirplaneShot::simulate(Kestrum::StateRecord&, glm::vec3& position, glm::vec3& velocity) {

@@ -8,13 +8,14 @@ namespace CoglingGame {
 
 class AirplaneShot : public PlayerShot {
 public:
-    static constexpr uint8_t TypeId = 3;
+    static constexpr uint8_t TypeId = ::CoglingGame::TypeId::AirplaneShot;
     static constexpr float Size = 0.03125f;
 
     AirplaneShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage, glm::vec3 position,
                  glm::vec3 velocity);
 
     uint8_t typeId() const override { return TypeId; }
+    void buildPresentation() override;
     void simulate(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
 

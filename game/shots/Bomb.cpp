@@ -2,7 +2,6 @@
 
 #include "CoglingGame.h"
 #include "Resources.h"
-#include "core/Game.h"
 #include "levels/CoglingLevel.h"
 #include "physics/CollisionGrid.h"
 #include "render/DrawableTiled.h"
@@ -20,10 +19,10 @@ constexpr float Spin = 0.1f;
 
 Bomb::Bomb(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage, glm::vec3 position,
            glm::vec3 velocity)
-    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
-    if (!Kestrum::Game::instance()->isHeadless()) {
-        setSprite(makeSprite(position, DepthOffset));
-    }
+    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {}
+
+void Bomb::buildPresentation() {
+    setSprite(makeSprite(position(), DepthOffset));
 }
 
 std::unique_ptr<Kestrum::Drawable3D> Bomb::makeSprite(glm::vec3 position, float depthOffset) {

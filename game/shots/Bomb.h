@@ -8,13 +8,14 @@ namespace CoglingGame {
 
 class Bomb : public Shot {
 public:
-    static constexpr uint8_t TypeId = 11;
+    static constexpr uint8_t TypeId = ::CoglingGame::TypeId::Bomb;
     static constexpr float Size = 0.0625f;
 
     Bomb(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage, glm::vec3 position,
          glm::vec3 velocity);
 
     uint8_t typeId() const override { return TypeId; }
+    void buildPresentation() override;
 
     // Client: the bomb of both bomb classes, spinning about its centre.
     static std::unique_ptr<Kestrum::Drawable3D> makeSprite(glm::vec3 position, float depthOffset);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/Game.h"
 #include "render/Drawable3D.h"
 #include "shots/Bomb.h"
 
@@ -16,10 +15,10 @@ constexpr float Spin = 0.1f;
 
 BombLaunched::BombLaunched(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                            glm::vec3 position, glm::vec3 velocity)
-    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
-    if (!Kestrum::Game::instance()->isHeadless()) {
-        setSprite(Bomb::makeSprite(position, DepthOffset));
-    }
+    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {}
+
+void BombLaunched::buildPresentation() {
+    setSprite(Bomb::makeSprite(position(), DepthOffset));
 }
 
 void BombLaunched::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3& velocity) {

@@ -2,7 +2,6 @@
 
 #include "CoglingGame.h"
 #include "Resources.h"
-#include "core/Game.h"
 #include "levels/CoglingLevel.h"
 #include "physics/CollisionGrid.h"
 #include "render/DrawableTiled.h"
@@ -17,13 +16,12 @@ constexpr float RedPerDamage = 0.05f;
 
 BusterShot::BusterShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                        glm::vec3 position, glm::vec3 velocity)
-    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
-    if (Kestrum::Game::instance()->isHeadless()) {
-        return;
-    }
-    auto shot = std::make_unique<Kestrum::DrawableTiled>(ammo5Sheet, 1.0f, 1.0f, 0.0f, 0.0f, position.z);
+    : Shot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {}
+
+void BusterShot::buildPresentation() {
+    auto shot = std::make_unique<Kestrum::DrawableTiled>(ammo5Sheet, 1.0f, 1.0f, 0.0f, 0.0f, position().z);
     // White on the clients, which know no damage.
-    const float fade = 1.0f - RedPerDamage * static_cast<float>(damage);
+    const float fade = 1.0f - RedPerDamage * static_cast<float>(hitDamage());
     shot->setColour(1.0f, fade, fade, 1.0f);
     shot->setPivot(shot->width() / 2.0f, shot->height() / 2.0f);
     setSprite(std::move(shot));

@@ -6,7 +6,6 @@
 
 #include "CoglingGame.h"
 #include "Globals.h"
-#include "core/Game.h"
 #include "elements/Player.h"
 #include "levels/CoglingLevel.h"
 #include "net/NetworkedGame.h"
@@ -14,7 +13,6 @@
 #include "particles/HitParticle.h"
 #include "physics/CollisionGrid.h"
 #include "render/Drawable3D.h"
-#include "render/Stage.h"
 
 namespace CoglingGame {
 
@@ -45,31 +43,15 @@ CoglingLevel* Shot::gameLevel() const {
     return static_cast<CoglingLevel*>(level());
 }
 
-void Shot::setSprite(std::unique_ptr<Kestrum::Drawable3D> sprite) {
-    sprite_ = std::move(sprite);
-    setDrawable(sprite_.get());
-}
-
 void Shot::placeSprite(const glm::vec3& position, bool withZ) {
-    if (!sprite_) {
+    Kestrum::Drawable3D* shown = sprite();
+    if (!shown) {
         return;
     }
-    sprite_->setX(position.x);
-    sprite_->setY(position.y);
+    shown->setX(position.x);
+    shown->setY(position.y);
     if (withZ) {
-        sprite_->setZ(position.z);
-    }
-}
-
-void Shot::onEnterLevel(Kestrum::Level* level) {
-    if (sprite_ && level->stage()) {
-        level->stage()->add3D(sprite_.get());
-    }
-}
-
-void Shot::onLeaveLevel(Kestrum::Level* level) {
-    if (sprite_ && level->stage()) {
-        level->stage()->remove3D(sprite_.get());
+        shown->setZ(position.z);
     }
 }
 
@@ -83,12 +65,13 @@ bool Shot::nearLocalPlayer() const {
 }
 
 void Shot::deathEffect() {
-    if (!hitParticle_ || Kestrum::Game::instance()->isHeadless() || !nearLocalPlayer()) {
+    // A shot without presentation shows no end either.
+    if (!hitParticle_ || !sprite() || !nearLocalPlayer()) {
         return;
     }
     const glm::vec3 p = position();
     const glm::vec3 centre(p.x + collisionBox_.width / 2.0f, p.y + collisionBox_.height / 2.0f, p.z);
-    level()->addParticle(new HitParticle(level(), centre));
+    level()->addParticle(std::make_unique<HitParticle>(level(), centre));
 }
 
 // --- Motion and hits ---------------------------------------------------------------

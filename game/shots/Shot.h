@@ -3,16 +3,12 @@
 // on the server. The server tests each for hits and moves it; the clients
 // move it with the same motion, draw it and show its end when the server's
 // removal arrives. A shot only queries the level's grids; its own box is in
-// none of them.
+// none of them (no home grid).
 
 #include <cstdint>
-#include <memory>
 
+#include "ObjectKinds.h"
 #include "elements/GameElement.h"
-
-namespace Kestrum {
-class Drawable3D;
-}
 
 namespace CoglingGame {
 
@@ -25,14 +21,11 @@ public:
     ~Shot() override;
 
     void deathEffect() override;
-    void onEnterLevel(Kestrum::Level* level) override;
-    void onLeaveLevel(Kestrum::Level* level) override;
     void serverStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
     void serverLiveStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
 
     // What a hit deals: the weapon's power in the server, 0 in the clients.
     uint8_t hitDamage() const { return damage_; }
-    Kestrum::Drawable3D* sprite() const { return sprite_.get(); }
 
     // A push of a blast, in units per tick on each axis.
     static constexpr float BlastPush = 25.0f / 256.0f;
@@ -40,8 +33,6 @@ public:
 
 protected:
     CoglingLevel* gameLevel() const;
-    // Client: the class's sprite, made by its constructor.
-    void setSprite(std::unique_ptr<Kestrum::Drawable3D> sprite);
     void placeSprite(const glm::vec3& position, bool withZ);
 
     // One tick of straight flight; false (and nothing moves) once dead.
@@ -68,7 +59,6 @@ protected:
 
 private:
     uint8_t damage_;
-    std::unique_ptr<Kestrum::Drawable3D> sprite_;
     bool hitParticle_;
 };
 

@@ -1,7 +1,6 @@
 #include "shots/SlingshotShot.h"
 
 #include "Resources.h"
-#include "core/Game.h"
 #include "render/DrawableSingle.h"
 #include "render/Spriteset3D.h"
 
@@ -9,10 +8,10 @@ namespace CoglingGame {
 
 SlingshotShot::SlingshotShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                              glm::vec3 position, glm::vec3 velocity)
-    : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {
-    if (!Kestrum::Game::instance()->isHeadless()) {
-        setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo1Sheet, 0.0f, 0.0f, position.z));
-    }
+    : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, true) {}
+
+void SlingshotShot::buildPresentation() {
+    setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo1Sheet, 0.0f, 0.0f, position().z));
 }
 
 }  // namespace CoglingGame

@@ -1,7 +1,6 @@
 #include "shots/SpicyCurryShot.h"
 
 #include "Resources.h"
-#include "core/Game.h"
 #include "render/DrawableSingle.h"
 #include "render/Spriteset3D.h"
 
@@ -9,10 +8,10 @@ namespace CoglingGame {
 
 SpicyCurryShot::SpicyCurryShot(uint32_t id, uint32_t ownerId, bool local, Kestrum::Level* level, uint8_t damage,
                                glm::vec3 position, glm::vec3 velocity, int32_t lifetime)
-    : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, false), lifetime_(lifetime) {
-    if (!Kestrum::Game::instance()->isHeadless()) {
-        setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo6Sheet, 0.0f, 0.0f, position.z));
-    }
+    : PlayerShot(id, ownerId, local, level, Size, Size, damage, position, velocity, false), lifetime_(lifetime) {}
+
+void SpicyCurryShot::buildPresentation() {
+    setSprite(std::make_unique<Kestrum::DrawableSingle>(ammo6Sheet, 0.0f, 0.0f, position().z));
 }
 
 void SpicyCurryShot::localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) {

@@ -9,7 +9,7 @@ namespace CoglingGame {
 
 class SpicyCurryShot : public PlayerShot {
 public:
-    static constexpr uint8_t TypeId = 27;
+    static constexpr uint8_t TypeId = ::CoglingGame::TypeId::SpicyCurryShot;
     static constexpr float Size = 0.0625f;
     static constexpr int32_t EndlessLifetime = 2147483647;
 
@@ -17,6 +17,7 @@ public:
                    glm::vec3 position, glm::vec3 velocity, int32_t lifetime);
 
     uint8_t typeId() const override { return TypeId; }
+    void buildPresentation() override;
     void localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
 
     int32_t lifetime() const { return lifetime_; }

@@ -1,8 +1,10 @@
 #include "weapons/AirplaneArm.h"
 
+#include <memory>
+
 #include "Globals.h"
-#include "levels/CoglingLevel.h"
 #include "shots/AirplaneShot.h"
+#include "world/Level.h"
 
 namespace CoglingGame {
 
@@ -10,11 +12,11 @@ namespace {
 constexpr float StartOffset = 0.015625f;
 }  // namespace
 
-AirplaneArm::AirplaneArm() : Weapon("Paper Airplane", 31) {
+AirplaneArm::AirplaneArm() : Weapon("Paper Airplane", TypeId::PaperAirplane) {
     start();
 }
 
-void AirplaneArm::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+void AirplaneArm::fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction) {
     glm::vec3 velocity;
     if (!aimedVelocity(direction, velocity)) {
         return;
@@ -25,7 +27,7 @@ void AirplaneArm::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm:
     if (level->id() != static_cast<uint32_t>(WaitLevelId)) {
         creditShots(ownerId, level, 1);
     }
-    addShot(new AirplaneShot(Kestrum::NetworkedObject::nextId(), ownerId, true, level, power(),
+    addShot(std::make_unique<AirplaneShot>(Kestrum::NetworkedObject::nextId(), ownerId, true, level, power(),
                              startPoint(at, StartOffset), velocity),
             level);
 }

@@ -10,7 +10,7 @@ class AirplaneArm : public Weapon {
 public:
     AirplaneArm();
 
-    void fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) override;
+    void fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction) override;
 
     uint8_t basePower() const override { return 255; }
     uint8_t baseSpeed() const override { return 4; }

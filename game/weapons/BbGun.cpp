@@ -1,6 +1,5 @@
 #include "weapons/BbGun.h"
 
-#include "levels/CoglingLevel.h"
 #include "shots/BbGunShot.h"
 
 namespace CoglingGame {
@@ -10,11 +9,11 @@ constexpr float StartOffset = 0.04f;
 constexpr float FanAngle = 0.01f;
 }  // namespace
 
-BbGun::BbGun() : Weapon("BB Gun", 29) {
+BbGun::BbGun() : Weapon("BB Gun", TypeId::BbGun) {
     start();
 }
 
-void BbGun::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+void BbGun::fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction) {
     fireAimedFan(&makeShot<BbGunShot>, ownerId, level, at, direction, StartOffset, FanAngle);
 }
 

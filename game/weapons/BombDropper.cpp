@@ -1,6 +1,5 @@
 #include "weapons/BombDropper.h"
 
-#include "levels/CoglingLevel.h"
 #include "shots/Bomb.h"
 
 namespace CoglingGame {
@@ -10,11 +9,11 @@ constexpr float StartOffset = 0.03125f;
 constexpr float FanAngle = 0.25f;
 }  // namespace
 
-BombDropper::BombDropper() : Weapon("Bomb Dropper", 0) {
+BombDropper::BombDropper() : Weapon("Bomb Dropper", NoEquip) {
     start();
 }
 
-void BombDropper::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+void BombDropper::fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction) {
     if (!isFinite(direction)) {
         return;
     }

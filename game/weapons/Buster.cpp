@@ -1,6 +1,5 @@
 #include "weapons/Buster.h"
 
-#include "levels/CoglingLevel.h"
 #include "shots/BusterShot.h"
 
 namespace CoglingGame {
@@ -10,11 +9,11 @@ constexpr float StartOffset = 0.03125f;
 constexpr float FanAngle = 0.1f;
 }  // namespace
 
-Buster::Buster() : Weapon("Buster", 0) {
+Buster::Buster() : Weapon("Buster", NoEquip) {
     start();
 }
 
-void Buster::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+void Buster::fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction) {
     if (!isFinite(direction)) {
         return;
     }

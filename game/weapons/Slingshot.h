@@ -9,7 +9,7 @@ class Slingshot : public Weapon {
 public:
     Slingshot();
 
-    void fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) override;
+    void fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction) override;
 
     uint8_t basePower() const override { return 3; }
     uint8_t baseSpeed() const override { return 8; }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include <memory>
+
 #include "core/Random.h"
-#include "levels/CoglingLevel.h"
 #include "shots/SpicyCurryShot.h"
 
 namespace CoglingGame {
@@ -15,11 +16,11 @@ constexpr float FlameSpeed = 0.05859375f;
 constexpr int32_t BaseLifetime = 8;
 }  // namespace
 
-SpicyCurry::SpicyCurry() : Weapon("Spicy Curry", 30) {
+SpicyCurry::SpicyCurry() : Weapon("Spicy Curry", TypeId::SpicyCurry) {
     start();
 }
 
-void SpicyCurry::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction) {
+void SpicyCurry::fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction) {
     glm::vec3 unit;
     if (!unitOf(direction, unit)) {
         return;
@@ -33,7 +34,7 @@ void SpicyCurry::fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::
         // One draw per flame, in creation order: always clockwise of the aim,
         // up to two thirds of a radian.
         const float angle = static_cast<float>(Kestrum::rand15()) / 32767.0f / 1.5f;
-        addShot(new SpicyCurryShot(Kestrum::NetworkedObject::nextId(), ownerId, true, level, power(), start,
+        addShot(std::make_unique<SpicyCurryShot>(Kestrum::NetworkedObject::nextId(), ownerId, true, level, power(), start,
                                    turn(flat, angle), lifetime),
                 level);
     }

@@ -6,8 +6,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "levels/CoglingLevel.h"
 #include "net/NetworkedGame.h"
+#include "world/Level.h"
 #include "net/PeerRecord.h"
 #include "shots/Shot.h"
 
@@ -87,20 +87,17 @@ glm::vec3 Weapon::turn(glm::vec3 velocity, float angle) {
     return {velocity.x * c + velocity.y * s, velocity.y * c - velocity.x * s, 0.0f};
 }
 
-void Weapon::creditShots(uint32_t ownerId, CoglingLevel* level, uint32_t count) {
+void Weapon::creditShots(uint32_t ownerId, Kestrum::Level* level, uint32_t count) {
     if (Kestrum::PeerRecord* shooter = Kestrum::NetworkedGame::peerRecord(level->findPeer(ownerId))) {
         shooter->shotsFired += count;
     }
 }
 
-void Weapon::addShot(Shot* shot, CoglingLevel* level) {
-    std::unique_ptr<Shot> owned(shot);
-    if (level->addObject(owned.get())) {
-        owned.release();
-    }
+void Weapon::addShot(std::unique_ptr<Shot> shot, Kestrum::Level* level) {
+    level->addObject(std::move(shot));
 }
 
-void Weapon::fireFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 start, glm::vec3 velocity,
+void Weapon::fireFan(ShotMaker make, uint32_t ownerId, Kestrum::Level* level, glm::vec3 start, glm::vec3 velocity,
                      float theta) const {
     const float turns[] = {theta, -theta, 2.0f * theta, -2.0f * theta};
     const size_t turned = shots_ == 1 ? 0 : shots_ == 2 ? 1 : shots_ == 3 ? 2 : 4;
@@ -111,7 +108,7 @@ void Weapon::fireFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm:
     }
 }
 
-void Weapon::fireAimedFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction,
+void Weapon::fireAimedFan(ShotMaker make, uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction,
                           float offset, float theta) {
     glm::vec3 velocity;
     if (!aimedVelocity(direction, velocity)) {

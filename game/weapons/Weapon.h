@@ -5,20 +5,29 @@
 // and show upgrades.
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/vec3.hpp>
 
+#include "ObjectKinds.h"
+
+namespace Kestrum {
+class Level;
+}
+
 namespace CoglingGame {
 
-class CoglingLevel;
 class Shot;
 
 class Weapon {
 public:
+    // The equip code of the enemies' weapons, which no pick-up hands out.
+    static constexpr uint8_t NoEquip = 0;
+
     virtual ~Weapon() = default;
 
     // Creates the shots; the caller has checked canFire and its trigger.
-    virtual void fire(uint32_t ownerId, CoglingLevel* level, glm::vec3 start, glm::vec3 direction) = 0;
+    virtual void fire(uint32_t ownerId, Kestrum::Level* level, glm::vec3 start, glm::vec3 direction) = 0;
 
     virtual uint8_t basePower() const = 0;
     virtual uint8_t baseSpeed() const = 0;
@@ -58,13 +67,13 @@ public:
 
 protected:
     // Builds one shot of the class with local authority.
-    using ShotMaker = Shot* (*)(uint32_t id, uint32_t ownerId, CoglingLevel* level, uint8_t damage,
-                                glm::vec3 position, glm::vec3 velocity);
+    using ShotMaker = std::unique_ptr<Shot> (*)(uint32_t id, uint32_t ownerId, Kestrum::Level* level,
+                                                uint8_t damage, glm::vec3 position, glm::vec3 velocity);
     // The ShotMaker of a shot class.
     template <typename T>
-    static Shot* makeShot(uint32_t id, uint32_t ownerId, CoglingLevel* level, uint8_t damage, glm::vec3 position,
-                          glm::vec3 velocity) {
-        return new T(id, ownerId, true, level, damage, position, velocity);
+    static std::unique_ptr<Shot> makeShot(uint32_t id, uint32_t ownerId, Kestrum::Level* level, uint8_t damage,
+                                          glm::vec3 position, glm::vec3 velocity) {
+        return std::make_unique<T>(id, ownerId, true, level, damage, position, velocity);
     }
 
     Weapon(const char* name, uint8_t equipTypeId) : name_(name), equipTypeId_(equipTypeId) {}
@@ -85,16 +94,16 @@ protected:
     // Clockwise for a positive angle; cos and sin in double precision.
     static glm::vec3 turn(glm::vec3 velocity, float angle);
     // The shooter's shots-fired counter, when its peer is in the level.
-    static void creditShots(uint32_t ownerId, CoglingLevel* level, uint32_t count);
-    // Takes a fresh id, and the level owns the shot from here.
-    static void addShot(Shot* shot, CoglingLevel* level);
+    static void creditShots(uint32_t ownerId, Kestrum::Level* level, uint32_t count);
+    // The level owns the shot from here; one whose id is taken is dropped.
+    static void addShot(std::unique_ptr<Shot> shot, Kestrum::Level* level);
     // v first, then turned by theta, -theta, 2 theta, -2 theta: one, two,
     // three or (any other count) five shots.
-    void fireFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 start, glm::vec3 velocity,
+    void fireFan(ShotMaker make, uint32_t ownerId, Kestrum::Level* level, glm::vec3 start, glm::vec3 velocity,
                  float theta) const;
     // The players' fans: along the aim at the weapon's speed, each shot
     // counted for the shooter up to the class's most shots.
-    void fireAimedFan(ShotMaker make, uint32_t ownerId, CoglingLevel* level, glm::vec3 at, glm::vec3 direction,
+    void fireAimedFan(ShotMaker make, uint32_t ownerId, Kestrum::Level* level, glm::vec3 at, glm::vec3 direction,
                       float offset, float theta);
 
 private:

@@ -66,12 +66,7 @@ public:
     }
 
     uint8_t typeId() const override { return 2; }
-    void onEnterLevel(Kestrum::Level* level) override {
-        static_cast<CoglingGame::CoglingLevel*>(level)->enemyGrid()->add(&collisionBox_);
-    }
-    void onLeaveLevel(Kestrum::Level* level) override {
-        static_cast<CoglingGame::CoglingLevel*>(level)->enemyGrid()->remove(&collisionBox_);
-    }
+    Kestrum::CollisionGrid* homeGrid(CoglingGame::CoglingLevel& level) const override { return level.enemyGrid(); }
     void localStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
     void simulate(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
     void serverStep(Kestrum::StateRecord&, glm::vec3&, glm::vec3&) override {}
@@ -111,7 +106,7 @@ public:
     // Added to the level, which owns it from here.
     template <typename T>
     T* add(T* object, Kestrum::Level* level = nullptr) {
-        (level ? level : &arena)->addObject(object);
+        (level ? level : &arena)->addObject(std::unique_ptr<Kestrum::NetworkedObject>(object));
         return object;
     }
     CoglingGame::CoglingSling* player(uint32_t id, glm::vec3 position, Kestrum::Level* level = nullptr) {

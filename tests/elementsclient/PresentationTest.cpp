@@ -22,6 +22,7 @@
 #include "shots/SlingshotShot.h"
 #include "shots/SpicyCurryShot.h"
 #include "support/ChildProcess.h"
+#include "support/net/AddTo.h"
 
 using CoglingGame::CoglingSling;
 
@@ -45,9 +46,13 @@ protected:
     }
 
     CoglingSling* player(uint32_t id, glm::vec3 at) {
-        auto* p = new CoglingSling(nullptr, id, level_, false, 0, at, glm::vec3(0.0f));
-        level_->addObject(p);
-        return p;
+        return presented(new CoglingSling(nullptr, id, level_, false, 0, at, glm::vec3(0.0f)));
+    }
+    // As the client's object factory hands a replica to its level.
+    template <typename T>
+    T* presented(T* element) {
+        element->buildPresentation();
+        return TestSupport::addTo(*level_, element);
     }
     void show(CoglingSling& p, uint8_t buttons) {
         p.currentRecord().state = buttons;
@@ -159,11 +164,11 @@ TEST_F(Client, AShotEndingNearTheOwnPlayerLeavesAHitMarkThatPlaysSevenTicks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Kestrum::NetworkedObject* shot =
-            c.curry ? static_cast<Kestrum::NetworkedObject*>(new CoglingGame::SpicyCurryShot(
+        CoglingGame::GameElement* shot =
+            c.curry ? static_cast<CoglingGame::GameElement*>(new CoglingGame::SpicyCurryShot(
                           50, 0, false, level_, 0, c.at, glm::vec3(0.0f), CoglingGame::SpicyCurryShot::EndlessLifetime))
                     : new CoglingGame::SlingshotShot(50, 0, false, level_, 0, c.at, glm::vec3(0.0f));
-        level_->addObject(shot);
+        presented(shot);
         shot->runClientStep();
         shot->kill();
         level_->processRemovals();
@@ -187,7 +192,7 @@ TEST_F(Client, AShotEndingNearTheOwnPlayerLeavesAHitMarkThatPlaysSevenTicks) {
 
 TEST_F(Client, ShotSpritesFollowTheShotTheLobbedBombDarkensAndThePlaneFacesItsWay) {
     auto* plane = new CoglingGame::AirplaneShot(60, 0, false, level_, 0, {20.0f, 5.0f, -1.0f}, {-0.01f, 0.0f, 0.0f});
-    level_->addObject(plane);
+    presented(plane);
     plane->runSimulate();
     plane->runClientStep();
     plane->runClientStep();
@@ -196,7 +201,7 @@ TEST_F(Client, ShotSpritesFollowTheShotTheLobbedBombDarkensAndThePlaneFacesItsWa
     EXPECT_EQ(plane->sprite()->z(), -1.0f);
 
     auto* bomb = new CoglingGame::BombLaunched(61, 0, false, level_, 0, {20.0f, 5.0f, -2.0f}, {0.0f, 0.0f, 0.25f});
-    level_->addObject(bomb);
+    presented(bomb);
     bomb->runClientStep();
     EXPECT_EQ(bomb->sprite()->cornerColour(0)[0], 0.0f) << "dark a unit behind the plane";
     EXPECT_NEAR(bomb->sprite()->rotationZ(), 0.1f, 1e-6f);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/ChildProcess.h"
+#include "support/net/AddTo.h"
 #include "support/net/TestGame.h"
 
 using namespace Kestrum;
@@ -44,7 +45,7 @@ int runServer() {
         }
         if (player && !thing && tick > playerSince + 30) {
             thing = TestObject::thing(NetworkedObject::nextId(), &g.lobby(), true, {1, 2, -1}, {1.0f / 256.0f, 0, 0});
-            g.lobby().addObject(thing);
+            TestSupport::addTo(g.lobby(), thing);
             thingSince = tick;
             std::printf("spawned %u\n", thing->id());
         }

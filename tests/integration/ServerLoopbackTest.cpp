@@ -17,6 +17,7 @@
 #include "net/StateMessages.h"
 #include "net/WireFormat.h"
 #include "support/TickClock.h"
+#include "support/net/AddTo.h"
 #include "support/net/RawClient.h"
 #include "support/net/TestGame.h"
 
@@ -114,7 +115,7 @@ struct Loopback {
 
     TestObject* addThing(glm::vec3 velocity = {0, 0, 0}) {
         TestObject* thing = TestObject::thing(NetworkedObject::nextId(), &server.lobby(), true, {2, 2, -1}, velocity);
-        server.lobby().addObject(thing);
+        TestSupport::addTo(server.lobby(), thing);
         return thing;
     }
 };
@@ -319,7 +320,7 @@ TEST(ServerLoopback, PerSecondCountersAddUpWithWhatWasSent) {
         }
         if (tick == 100) {
             thing = TestObject::thing(NetworkedObject::nextId(), &game.lobby(), true, {}, {0.01f, 0, 0});
-            game.lobby().addObject(thing);
+            TestSupport::addTo(game.lobby(), thing);
         }
         if (helloSent && tick < 280 && tick % 2 == 0) {
             seq = static_cast<uint8_t>((seq + 2) % 60);

@@ -22,7 +22,7 @@ protected:
 
     CloudParticle* add(const glm::vec3& position, float size, float speed) {
         auto* cloud = new CloudParticle(&level, position, size, speed);
-        level.addParticle(cloud);
+        level.addParticle(std::unique_ptr<Kestrum::Particle>(cloud));
         return cloud;
     }
     // The one particle added since before.

@@ -9,6 +9,7 @@
 
 #include "net/Channels.h"
 #include "net/ObjectMessages.h"
+#include "support/net/AddTo.h"
 #include "support/net/Encoded.h"
 #include "support/net/TestGame.h"
 #include "world/Particle.h"
@@ -22,7 +23,7 @@ namespace {
 // A remote player whose queue is filled by hand through its input messages.
 TestObject* waitingPlayer(TestGame& game, uint32_t id) {
     TestObject* player = TestObject::player(id, &game.lobby(), false, {1, 1, -1});
-    game.lobby().addObject(player);
+    TestSupport::addTo(game.lobby(), player);
     return player;
 }
 
@@ -100,7 +101,7 @@ TEST(ClientTick, BacklogAboveThreeStepsTwice) {
     for (const auto& c : cases) {
         TestGame game(NetworkRole::Client);
         TestObject* thing = TestObject::thing(40, &game.lobby(), false, {1, 1, -1}, {0, 0, 0});
-        game.lobby().addObject(thing);
+        TestSupport::addTo(game.lobby(), thing);
         for (size_t i = 0; i < c.backlog; ++i) {
             const uint8_t state[20] = {40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0xBF};
             ASSERT_TRUE(thing->receiveState(state, sizeof state));
@@ -150,7 +151,7 @@ TEST(LevelRemoval, KilledObjectsLeaveAtTheEndOfTheTick) {
     bool destroyed = false;
     TestObject* thing = TestObject::thing(30, &game.lobby(), true, {}, {});
     thing->onDestroyed = [&](uint32_t) { destroyed = true; };
-    game.lobby().addObject(thing);
+    TestSupport::addTo(game.lobby(), thing);
     thing->kill();
     thing->kill();
     EXPECT_EQ(game.lobby().removalQueueSize(), 1u);
@@ -169,10 +170,14 @@ TEST(LevelRemoval, AddingATakenIdLeavesTheLevelUnchanged) {
     TestGame game(NetworkRole::Server);
     TestObject* first = TestObject::thing(30, &game.lobby(), true, {}, {});
     std::unique_ptr<TestObject> second(TestObject::thing(30, &game.lobby(), true, {}, {}));
-    EXPECT_TRUE(game.lobby().addObject(first));
-    EXPECT_FALSE(game.lobby().addObject(second.get()));
+    // The refused object is freed by the level: its last state is read as it goes.
+    int secondEnters = -1;
+    TestObject* refused = second.get();
+    refused->onDestroyed = [&secondEnters, refused](uint32_t) { secondEnters = refused->counts.enters; };
+    EXPECT_TRUE(game.lobby().addObject(std::unique_ptr<NetworkedObject>(first)));
+    EXPECT_FALSE(game.lobby().addObject(std::move(second)));
     EXPECT_EQ(game.lobby().findObject(30), first);
-    EXPECT_EQ(second->counts.enters, 0);
+    EXPECT_EQ(secondEnters, 0);
 }
 
 // An object added while the level is being stepped is stepped and recorded in
@@ -180,12 +185,12 @@ TEST(LevelRemoval, AddingATakenIdLeavesTheLevelUnchanged) {
 TEST(LevelTick, AnObjectAddedDuringTheTickIsSteppedInIt) {
     TestGame game(NetworkRole::Server, 0, 12);
     TestObject* spawner = TestObject::thing(NetworkedObject::nextId(), &game.lobby(), true, {}, {});
-    game.lobby().addObject(spawner);
+    TestSupport::addTo(game.lobby(), spawner);
     TestObject* spawned = nullptr;
     spawner->onServerLiveStep = [&](TestObject& self) {
         if (!spawned) {
             spawned = TestObject::thing(NetworkedObject::nextId(), self.level(), true, {0, 0, 0}, {0.5f, 0, 0});
-            self.level()->addObject(spawned);
+            TestSupport::addTo(*self.level(), spawned);
         }
     };
     game.lobby().serverTick();
@@ -205,14 +210,14 @@ TEST(LevelClear, NoDeathEffectsAndNothingLeft) {
     std::vector<TestObject*> things;
     for (uint32_t id : {4u, 5u, 6u}) {
         things.push_back(TestObject::thing(id, &game.lobby(), false, {}, {}));
-        game.lobby().addObject(things.back());
+        TestSupport::addTo(game.lobby(), things.back());
     }
     things[0]->kill();  // already dead, its effect played once
     EXPECT_EQ(things[0]->counts.deathEffects, 1);
     auto* alive = new CountingParticle(&game.lobby(), &particlesDeleted);
     auto* dead = new CountingParticle(&game.lobby(), &particlesDeleted);
-    game.lobby().addParticle(alive);
-    game.lobby().addParticle(dead);
+    game.lobby().addParticle(std::unique_ptr<Kestrum::Particle>(alive));
+    game.lobby().addParticle(std::unique_ptr<Kestrum::Particle>(dead));
     dead->kill();
     dead->kill();
     int effects = 0;
@@ -232,7 +237,7 @@ TEST(LevelClear, ParticlesUpdateEveryClientTickUntilKilled) {
     TestGame game(NetworkRole::Client);
     int deleted = 0;
     auto* particle = new CountingParticle(&game.lobby(), &deleted);
-    game.lobby().addParticle(particle);
+    game.lobby().addParticle(std::unique_ptr<Kestrum::Particle>(particle));
     game.lobby().clientTick();
     game.lobby().processRemovals();
     EXPECT_EQ(particle->updates, 1);
@@ -249,7 +254,7 @@ TEST(LevelRemoval, TheServersRemovalOfAnObjectAlreadyDyingDeletesItOnce) {
     int destroyed = 0;
     TestObject* shot = TestObject::make(TestObject::ShotType, 70, 0, &game.lobby(), false, 0, {}, {});
     shot->onDestroyed = [&](uint32_t) { ++destroyed; };
-    game.lobby().addObject(shot);
+    TestSupport::addTo(game.lobby(), shot);
     shot->kill();
     game.deliverToClient(ObjectChannel, TestSupport::encoded(ObjectRemove{70, {1, 2, 3}}));
     EXPECT_EQ(destroyed, 0);
@@ -260,7 +265,7 @@ TEST(LevelRemoval, TheServersRemovalOfAnObjectAlreadyDyingDeletesItOnce) {
     // Removed at once by the game while queued: the queue forgets it.
     TestObject* other = TestObject::thing(71, &game.lobby(), false, {}, {});
     other->onDestroyed = [&](uint32_t) { ++destroyed; };
-    game.lobby().addObject(other);
+    TestSupport::addTo(game.lobby(), other);
     other->kill();
     game.lobby().removeObject(other);
     game.lobby().processRemovals();
@@ -271,8 +276,8 @@ TEST(Transfers, ObjectsRemovedOrMissingLevelsAreSkipped) {
     TestGame game(NetworkRole::Server);
     TestObject* doomed = TestObject::thing(20, &game.lobby(), true, {}, {});
     TestObject* lost = TestObject::thing(21, &game.lobby(), true, {}, {});
-    game.lobby().addObject(doomed);
-    game.lobby().addObject(lost);
+    TestSupport::addTo(game.lobby(), doomed);
+    TestSupport::addTo(game.lobby(), lost);
     doomed->queueLevelTransfer(TestGame::ArenaId, {});
     doomed->kill();
     lost->queueLevelTransfer(7, {});
@@ -288,9 +293,9 @@ TEST(Transfers, ObjectsRemovedOrMissingLevelsAreSkipped) {
 TEST(Transfers, QueuedDuringTheTransfersRunInTheSamePass) {
     TestGame game(NetworkRole::Server);
     TestObject* thing = TestObject::thing(20, &game.lobby(), true, {}, {});
-    game.lobby().addObject(thing);
+    TestSupport::addTo(game.lobby(), thing);
     TestObject* follower = TestObject::thing(22, &game.lobby(), true, {}, {});
-    game.lobby().addObject(follower);
+    TestSupport::addTo(game.lobby(), follower);
     // Moving the first object drags the second along from its hook.
     thing->onMoved = [&](TestObject&) { follower->queueLevelTransfer(TestGame::ArenaId, {}); };
     thing->queueLevelTransfer(TestGame::ArenaId, {});

@@ -9,6 +9,7 @@
 #include "net/Channels.h"
 #include "net/PlayerInput.h"
 #include "net/StateMessages.h"
+#include "support/net/AddTo.h"
 #include "support/net/Encoded.h"
 #include "support/net/TestGame.h"
 
@@ -33,7 +34,7 @@ std::vector<uint8_t> seqs(const std::deque<StateRecord>& queue) {
 struct ServerFixture {
     TestGame game{NetworkRole::Server};
     TestObject* player = TestObject::player(0, &game.lobby(), false, {1, 1, -1});
-    ServerFixture() { game.lobby().addObject(player); }
+    ServerFixture() { TestSupport::addTo(game.lobby(), player); }
 
     void receive(const PlayerInput& input) {
         const Bytes bytes = encoded(input);
@@ -143,7 +144,7 @@ TEST(ClientState, OwnPlayerReplaysOnlyWhenTheServerDisagrees) {
         TestGame game(NetworkRole::Client);
         game.setCurrentLevel(&game.lobby());
         TestObject* player = TestObject::player(0, &game.lobby(), true, {1, 1, -1});
-        game.lobby().addObject(player);
+        TestSupport::addTo(game.lobby(), player);
         NetworkedGame::setLocalPlayer(player);
         for (int tick = 0; tick < 10; ++tick) {
             player->setVelocity({c.velocity, 0, 0});
@@ -164,7 +165,7 @@ TEST(ClientState, BareOwnStateAndUnfilledSlotsChangeNothing) {
     TestGame game(NetworkRole::Client);
     game.setCurrentLevel(&game.lobby());
     TestObject* player = TestObject::player(0, &game.lobby(), true, {1, 1, -1});
-    game.lobby().addObject(player);
+    TestSupport::addTo(game.lobby(), player);
     player->recordState();
     player->recordState();
     game.deliverToClient(StateChannel, encoded(OwnPlayerState{0, false, 0, {}, {}}));
@@ -182,7 +183,7 @@ TEST(ClientState, BareOwnStateAndUnfilledSlotsChangeNothing) {
 TEST(Reconcile, ReplaysAcrossTheRingAndReloadsEverySendPeriod) {
     TestGame game(NetworkRole::Client);
     TestObject* player = TestObject::player(0, &game.lobby(), true, {0, 0, 0});
-    game.lobby().addObject(player);
+    TestSupport::addTo(game.lobby(), player);
     player->traceSimulations = true;
     // Record 64 ticks: the head ends at 4 - 1 = 3 after wrapping; slot k holds
     // buttons k and aim x k.
@@ -209,7 +210,7 @@ TEST(Reconcile, ReplaysAcrossTheRingAndReloadsEverySendPeriod) {
 TEST(Reconcile, NothingToReplayAndASendPeriodOfZero) {
     TestGame game(NetworkRole::Client);
     TestObject* player = new TestObject(0, 0, &game.lobby(), true, true, 0, 30, 0, {}, {}, TestObject::PlayerType);
-    game.lobby().addObject(player);
+    TestSupport::addTo(game.lobby(), player);
     player->traceSimulations = true;
     for (int i = 0; i < 5; ++i) {
         player->currentRecord().state = static_cast<uint8_t>(i);
@@ -226,7 +227,7 @@ TEST(ClientState, RemotePlayerKeepsOneRecordAsABuffer) {
     TestGame game(NetworkRole::Client);
     game.setCurrentLevel(&game.lobby());
     TestObject* remote = TestObject::player(4, &game.lobby(), false, {1, 1, -1});
-    game.lobby().addObject(remote);
+    TestSupport::addTo(game.lobby(), remote);
     remote->currentRecord().state = 0x02;
     remote->currentRecord().valid = 1;
     game.deliverToClient(StateChannel, encoded(RemotePlayerState{4, 10, 0x02, 0x01, false, {}, {}}));
@@ -259,7 +260,7 @@ TEST(ClientState, OtherObjectsFollowTheServerOnlyWhereTheyWereNot) {
     TestGame game(NetworkRole::Client);
     game.setCurrentLevel(&game.lobby());
     TestObject* thing = TestObject::thing(50, &game.lobby(), false, {1, 1, -1}, {0, 0, 0});
-    game.lobby().addObject(thing);
+    TestSupport::addTo(game.lobby(), thing);
     thing->recordState();  // history: (1, 1, -1)
     for (int i = 0; i < 59; ++i) {
         thing->setPosition({100.0f + i, 0, 0});
@@ -309,7 +310,7 @@ TEST(NetworkedObject, ConstructionImpulseAndIds) {
 TEST(NetworkedObject, OneTransferUntilItIsCarriedOut) {
     TestGame game(NetworkRole::Server);
     TestObject* thing = TestObject::thing(20, &game.lobby(), true, {}, {});
-    game.lobby().addObject(thing);
+    TestSupport::addTo(game.lobby(), thing);
     thing->queueLevelTransfer(TestGame::ArenaId, {1, 2, 3, 4, 5, 6, 7, 8});
     thing->queueLevelTransfer(TestGame::LobbyId, {});
     ASSERT_EQ(game.transfers().size(), 1u);

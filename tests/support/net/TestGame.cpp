@@ -86,8 +86,7 @@ void TestGame::createObject(const Kestrum::ObjectCreate& message) {
             record.aimY = aimY;
         };
     }
-    if (!level->addObject(object)) {
-        delete object;
+    if (!level->addObject(std::unique_ptr<Kestrum::NetworkedObject>(object))) {
         return;
     }
     createdIds.push_back(message.id);
