@@ -67,6 +67,9 @@ public:
     void spawnEnemies() { director_.spawnEnemies(); }
     void sendStatistics() { director_.statistics().send(peers()); }
     void sendPlayersToLobby() { director_.sendPlayersToLobby(); }
+    void broadcastWaveStart() const { director_.broadcastWaveStart(); }
+    void broadcastWaveComplete() const { director_.broadcastWaveComplete(); }
+    glm::vec2 randomWalkerPoint() const { return director_.randomWalkerPoint(); }
     WaveDirector& director() { return director_; }
     const WaveDirector& director() const { return director_; }
 
