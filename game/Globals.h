@@ -33,8 +33,8 @@ extern Kestrum::DrawableInterface* coverBanner;
 extern Kestrum::SoundSource* musicSource;
 extern Kestrum::SoundSource* effectsSource;
 
-// Server: tanks and battleships that left the fight level dead since the
-// last reset (the start of a match or its statistics).
+// Server: the tanks and battleships that have left the fight level dead
+// since start-up or the last match statistics.
 extern uint32_t tanksDestroyed;
 extern uint32_t battleshipsDestroyed;
 

@@ -4,6 +4,14 @@
 
 #include "ObjectKinds.h"
 #include "elements/CoglingSling.h"
+#include "enemies/EnemyAirLevel1.h"
+#include "enemies/EnemyAirLevel2.h"
+#include "enemies/EnemyAirLevel3.h"
+#include "enemies/EnemyAirLevel4.h"
+#include "enemies/EnemyBattleshipLevel1.h"
+#include "enemies/EnemyBattleshipLevel2.h"
+#include "enemies/EnemyBattleshipLevel3.h"
+#include "enemies/EnemyBattleshipLevel4.h"
 #include "shots/AirplaneShot.h"
 #include "shots/BbGunShot.h"
 #include "shots/Bomb.h"
@@ -31,6 +39,12 @@ std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreat
     return replica<ShotClass>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity);
 }
 
+// Enemies follow the server: no authority.
+template <typename EnemyClass>
+std::unique_ptr<Kestrum::NetworkedObject> enemy(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    return replica<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
+}
+
 }  // namespace
 
 std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::ObjectCreate& m, Kestrum::Level* level,
@@ -54,6 +68,22 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         // It ends with the server's removal only.
         return replica<SpicyCurryShot>(m.id, m.owner, false, level, uint8_t{0}, m.position, m.velocity,
                                        SpicyCurryShot::EndlessLifetime);
+    case TypeId::EnemyAirLevel1:
+        return enemy<EnemyAirLevel1>(m, level);
+    case TypeId::EnemyAirLevel2:
+        return enemy<EnemyAirLevel2>(m, level);
+    case TypeId::EnemyAirLevel3:
+        return enemy<EnemyAirLevel3>(m, level);
+    case TypeId::EnemyAirLevel4:
+        return enemy<EnemyAirLevel4>(m, level);
+    case TypeId::EnemyBattleshipLevel1:
+        return enemy<EnemyBattleshipLevel1>(m, level);
+    case TypeId::EnemyBattleshipLevel2:
+        return enemy<EnemyBattleshipLevel2>(m, level);
+    case TypeId::EnemyBattleshipLevel3:
+        return enemy<EnemyBattleshipLevel3>(m, level);
+    case TypeId::EnemyBattleshipLevel4:
+        return enemy<EnemyBattleshipLevel4>(m, level);
     default:
         return nullptr;
     }

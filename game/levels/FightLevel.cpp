@@ -149,6 +149,12 @@ glm::vec3 FightLevel::spawnPoint(int32_t /*spawnIndex*/) {
     return ArrivalPoint;
 }
 
+void FightLevel::serverUpdate() {
+    enemyGrid()->rebuild();
+    playerGrid()->rebuild();
+    director_.update();
+}
+
 ArenaLayout FightLevel::clampedLayout(const ArenaLayout& layout) {
     ArenaLayout clamped{};
     for (size_t ledge = 0; ledge < 4; ++ledge) {
@@ -260,13 +266,6 @@ void FightLevel::spawnCloud() {
 }
 
 // --- Wave state ----------------------------------------------------------------
-
-void FightLevel::serverUpdate() {
-    // Every tick, match or not: the director counts the boxes in the grids.
-    enemyGrid()->rebuild();
-    playerGrid()->rebuild();
-    director_.update();
-}
 
 void FightLevel::onWaveStart(int32_t wave) {
     director_.onWaveStart(wave);

@@ -42,6 +42,10 @@ public:
     ~FightLevel() override;
 
     glm::vec3 spawnPoint(int32_t spawnIndex) override;
+    // Server, every tick, match or not: the enemy grid and then the player
+    // grid are rebuilt, so the tick's bombs and shots find what has moved;
+    // then the wave director.
+    void serverUpdate() override;
 
     // Rebuilds the eleven boxes (and in the client the ledge drawables) for
     // a layout; both sides, from the lobby's draw and from the level change.
@@ -61,8 +65,6 @@ public:
     int32_t wave() const { return director_.wave(); }
     bool betweenWaves() const { return director_.betweenWaves(); }
 
-    // Server: grid rebuilds first, then the wave director.
-    void serverUpdate() override;
     // Server: the director's steps, reachable from the level.
     void spawnEnemies() { director_.spawnEnemies(); }
     void sendStatistics() { director_.statistics().send(peers()); }
