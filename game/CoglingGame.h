@@ -50,6 +50,9 @@ public:
 
     static CoglingGame* instance() { return instance_; }
     static uint32_t airshipHealth() { return instance_->airshipHealth_; }
+    static uint32_t airshipMaxHealth() { return instance_->airshipMaxHealth_; }
+    // A ship of another size, for tests of what heals it.
+    void setAirshipMaxHealth(uint32_t health) { airshipMaxHealth_ = health; }
     static bool inputEnabled() { return instance_->inputEnabled_; }
     static void setInputEnabled(bool on) { instance_->inputEnabled_ = on; }
     static void setGameRunning() { instance_->gameRunning_ = true; }

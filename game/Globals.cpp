@@ -1,5 +1,7 @@
 #include "Globals.h"
 
+#include <cmath>
+
 #include "elements/Player.h"
 #include "net/NetworkedGame.h"
 
@@ -22,9 +24,22 @@ Kestrum::SoundSource* effectsSource = nullptr;
 uint32_t tanksDestroyed = 0;
 uint32_t battleshipsDestroyed = 0;
 
+namespace {
+constexpr float EffectRange = 3.234375f;
+}
+
 Player* localPlayer() {
     // The object factory registers only players as the local player.
     return static_cast<Player*>(Kestrum::NetworkedGame::localPlayer());
+}
+
+bool isNearLocalPlayer(const glm::vec3& position) {
+    const Player* own = localPlayer();
+    if (!own) {
+        return false;
+    }
+    const glm::vec3 d = own->position() - position;
+    return std::fabs(d.x) <= EffectRange && std::fabs(d.y) <= EffectRange;
 }
 
 }  // namespace CoglingGame

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 namespace Kestrum {
 class DrawableInterface;
 class DrawableText;
@@ -40,6 +42,9 @@ extern uint32_t battleshipsDestroyed;
 
 // The client's own player, or null; cleared when that object is deleted.
 Player* localPlayer();
+// Whether the own player stands close enough (in x and in y) for an effect
+// at the position to show; false without one.
+bool isNearLocalPlayer(const glm::vec3& position);
 
 // Level ids.
 constexpr int ClientInitLevelId = 0;

@@ -12,6 +12,30 @@
 #include "enemies/EnemyBattleshipLevel2.h"
 #include "enemies/EnemyBattleshipLevel3.h"
 #include "enemies/EnemyBattleshipLevel4.h"
+#include "enemies/EnemyTankLevel1.h"
+#include "enemies/EnemyTankLevel2.h"
+#include "enemies/EnemyTankLevel3.h"
+#include "enemies/EnemyTankLevel4.h"
+#include "enemies/EnemyWalkerLevel1.h"
+#include "enemies/EnemyWalkerLevel2.h"
+#include "enemies/EnemyWalkerLevel3.h"
+#include "enemies/EnemyWalkerLevel4.h"
+#include "pickups/AirplaneEquip.h"
+#include "pickups/BbGunEquip.h"
+#include "pickups/BinocularsBoost.h"
+#include "pickups/ChefBoost.h"
+#include "pickups/CurryBoost.h"
+#include "pickups/DelayBoost.h"
+#include "pickups/GearBoost.h"
+#include "pickups/PowerBoost.h"
+#include "pickups/ShieldBoost.h"
+#include "pickups/ShoesBoost.h"
+#include "pickups/ShotBoost.h"
+#include "pickups/SlingshotEquip.h"
+#include "pickups/SpeedBoost.h"
+#include "pickups/SpicyCurryEquip.h"
+#include "pickups/SpringBoost.h"
+#include "pickups/WrenchBoost.h"
 #include "shots/AirplaneShot.h"
 #include "shots/BbGunShot.h"
 #include "shots/Bomb.h"
@@ -43,6 +67,15 @@ std::unique_ptr<Kestrum::NetworkedObject> shotReplica(const Kestrum::ObjectCreat
 template <typename EnemyClass>
 std::unique_ptr<Kestrum::NetworkedObject> enemy(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
     return replica<EnemyClass>(m.id, level, false, m.state, m.position, m.velocity);
+}
+
+// A pick-up's replica shows its icon from the start; the state byte is not
+// passed.
+template <typename Kind>
+std::unique_ptr<Kestrum::NetworkedObject> pickup(const Kestrum::ObjectCreate& m, Kestrum::Level* level) {
+    auto object = std::make_unique<Kind>(m.id, level, m.position, m.velocity);
+    object->buildPresentation();
+    return object;
 }
 
 }  // namespace
@@ -84,6 +117,54 @@ std::unique_ptr<Kestrum::NetworkedObject> ObjectFactory::create(const Kestrum::O
         return enemy<EnemyBattleshipLevel3>(m, level);
     case TypeId::EnemyBattleshipLevel4:
         return enemy<EnemyBattleshipLevel4>(m, level);
+    case TypeId::EnemyTankLevel1:
+        return enemy<EnemyTankLevel1>(m, level);
+    case TypeId::EnemyTankLevel2:
+        return enemy<EnemyTankLevel2>(m, level);
+    case TypeId::EnemyTankLevel3:
+        return enemy<EnemyTankLevel3>(m, level);
+    case TypeId::EnemyTankLevel4:
+        return enemy<EnemyTankLevel4>(m, level);
+    case TypeId::EnemyWalkerLevel1:
+        return enemy<EnemyWalkerLevel1>(m, level);
+    case TypeId::EnemyWalkerLevel2:
+        return enemy<EnemyWalkerLevel2>(m, level);
+    case TypeId::EnemyWalkerLevel3:
+        return enemy<EnemyWalkerLevel3>(m, level);
+    case TypeId::EnemyWalkerLevel4:
+        return enemy<EnemyWalkerLevel4>(m, level);
+    case PowerBoost::TypeId:
+        return pickup<PowerBoost>(m, level);
+    case SpeedBoost::TypeId:
+        return pickup<SpeedBoost>(m, level);
+    case DelayBoost::TypeId:
+        return pickup<DelayBoost>(m, level);
+    case ShotBoost::TypeId:
+        return pickup<ShotBoost>(m, level);
+    case SlingshotEquip::TypeId:
+        return pickup<SlingshotEquip>(m, level);
+    case BbGunEquip::TypeId:
+        return pickup<BbGunEquip>(m, level);
+    case SpicyCurryEquip::TypeId:
+        return pickup<SpicyCurryEquip>(m, level);
+    case AirplaneEquip::TypeId:
+        return pickup<AirplaneEquip>(m, level);
+    case ChefBoost::TypeId:
+        return pickup<ChefBoost>(m, level);
+    case SpringBoost::TypeId:
+        return pickup<SpringBoost>(m, level);
+    case ShoesBoost::TypeId:
+        return pickup<ShoesBoost>(m, level);
+    case WrenchBoost::TypeId:
+        return pickup<WrenchBoost>(m, level);
+    case BinocularsBoost::TypeId:
+        return pickup<BinocularsBoost>(m, level);
+    case ShieldBoost::TypeId:
+        return pickup<ShieldBoost>(m, level);
+    case CurryBoost::TypeId:
+        return pickup<CurryBoost>(m, level);
+    case GearBoost::TypeId:
+        return pickup<GearBoost>(m, level);
     default:
         return nullptr;
     }

@@ -12,6 +12,8 @@ Drawable::Drawable(float width, float height, float x, float y, float z)
     : id_(static_cast<int32_t>(Game::nextDrawableId())),
       width_(width),
       height_(height),
+      unscaledWidth_(width),
+      unscaledHeight_(height),
       position_(x, y, z),
       translated_(x != 0.0f || y != 0.0f || z != 0.0f) {}
 
@@ -74,6 +76,19 @@ void Drawable::scale(float sx, float sy) {
         height_ *= sy;
     }
     scaled_ = sx != 1.0f || sy != 1.0f;
+}
+
+void Drawable::setScale(float sx, float sy) {
+    onMoved();
+    if (sx > 0.0f) {
+        scale_.x = sx;
+        width_ = unscaledWidth_ * sx;
+    }
+    if (sy > 0.0f) {
+        scale_.y = sy;
+        height_ = unscaledHeight_ * sy;
+    }
+    scaled_ = scale_.x != 1.0f || scale_.y != 1.0f;
 }
 
 void Drawable::setPivot(float px, float py) {

@@ -40,6 +40,11 @@ public:
     // height is drawn scaled by the square of the factor, which the game's
     // sizes rely on. `scaled` follows this call's factors only.
     void scale(float sx, float sy);
+    // Sets the factors themselves instead of multiplying: the size follows
+    // exactly from the unscaled size however often it is called, and
+    // `scaled` says whether either factor differs from 1. A factor that is
+    // not above 0 leaves its axis as it was.
+    void setScale(float sx, float sy);
     void setPivot(float px, float py);
 
     void setVisible(bool visible) { visible_ = visible; }
@@ -75,6 +80,8 @@ protected:
     int32_t id_;
     float width_;
     float height_;
+    float unscaledWidth_;
+    float unscaledHeight_;
     bool visible_ = true;
     glm::vec3 position_;
     glm::vec3 rotation_{0.0f};

@@ -96,6 +96,7 @@ void GameElement::damage(uint32_t amount, uint32_t attackerId) {
     if (allowDamage(attackerId)) {
         const uint32_t lost = hitPoints_ - after;
         hitPoints_ = after;
+        onHitPointsLost();
         if (after == 0) {
             justDied_ = true;
             onKilled(attackerId);

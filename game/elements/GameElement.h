@@ -46,6 +46,8 @@ public:
     virtual bool allowDamage(uint32_t attackerId);
     // Once, when a hit brings the hit points to 0.
     virtual void onKilled(uint32_t /*attackerId*/) {}
+    // Whenever a hit has lowered the hit points, on either side.
+    virtual void onHitPointsLost() {}
 
     // Armour first, then the element's own say; statistics and the health
     // broadcast for players. Saturates at 0.

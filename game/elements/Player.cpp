@@ -95,9 +95,13 @@ void Player::resetBoosts(bool jump, bool speed) {
 
 void Player::setHitPoints(uint8_t hitPoints) {
     if (hitPoints < this->hitPoints()) {
-        hurtFlash_ = HurtFlashTicks;
+        onHitPointsLost();
     }
     setHitPointsValue(std::min<uint32_t>(hitPoints, maxHitPoints()));
+}
+
+void Player::onHitPointsLost() {
+    hurtFlash_ = HurtFlashTicks;
 }
 
 glm::vec3 Player::fallRespawnPoint() {

@@ -80,6 +80,9 @@ public:
 
     // Client: the server's value; a drop flashes the player red.
     void setHitPoints(uint8_t hitPoints);
+    // However the hit points drop (the health event replays the drop as
+    // damage before it sets the value), the player flashes red.
+    void onHitPointsLost() override;
 
     // Replaces the keys and the mouse as the source of the owning client's
     // controls (scripted players); an empty function restores them.

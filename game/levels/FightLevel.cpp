@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CoglingGame.h"
 #include "Globals.h"
 #include "Resources.h"
 #include "elements/Player.h"
+#include "hud/BaseHealthbar.h"
+#include "hud/PlayerHealthbar.h"
 #include "particles/CloudParticle.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
@@ -55,6 +58,10 @@ constexpr float BannerSlowTo = 245.0f;
 constexpr float BannerSlowStep = 1.0f;
 constexpr float BannerStep = 10.0f;
 
+// The health bars, in window pixels.
+const glm::vec3 AirshipBarPosition{242.0f, 660.0f, 0.5f};
+const glm::vec3 PlayerBarPosition{270.0f, 618.0f, 0.5f};
+
 enum PlatformBox : size_t {
     MainPlatform = 0,
     Ledge1 = 1,
@@ -97,6 +104,10 @@ FightLevel::FightLevel(bool headless) : CoglingLevel(FightLevelId, headless), di
 
     if (!headless) {
         resetSky();
+        airshipBar_ = std::make_unique<BaseHealthbar>(AirshipBarPosition);
+        airshipBar_->addToStage(stage());
+        playerBar_ = std::make_unique<PlayerHealthbar>(PlayerBarPosition);
+        playerBar_->addToStage(stage());
         buildDecoration();
     }
 }
@@ -118,6 +129,8 @@ FightLevel::~FightLevel() {
         s->remove3D(drawable.get());
     }
     s->remove2D(waveBanner_.get());
+    airshipBar_->removeFromStage(s);
+    playerBar_->removeFromStage(s);
 }
 
 void FightLevel::buildBoxes(const ArenaLayout& layout, float blockLedgeWidth) {
@@ -252,6 +265,10 @@ void FightLevel::updateLevelHud() {
         cloudTicks_ = 0;
         spawnCloud();
     }
+    if (const Player* own = localPlayer()) {
+        playerBar_->setValue(own->hitPoints());
+    }
+    airshipBar_->setValue(CoglingGame::airshipHealth());
     const float x = waveBanner_->x();
     if (x <= BannerGone) {
         waveBanner_->setVisible(false);

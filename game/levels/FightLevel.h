@@ -25,7 +25,9 @@ class Spriteset2D;
 
 namespace CoglingGame {
 
+class BaseHealthbar;
 class Player;
+class PlayerHealthbar;
 
 // x1, w1, x2, w2, x3, w3, x4, w4: the left x and width of ledges 1 to 4.
 using ArenaLayout = Kestrum::LevelLayout;
@@ -85,12 +87,15 @@ public:
     float walkerMinX() const { return walkerMinX_; }
     float walkerMaxX() const { return walkerMaxX_; }
 
-    // Client, every tick: clouds and the banner.
+    // Client, every tick: clouds, the health bars and the banner.
     void updateLevelHud() override;
     void spawnCloud();
     void resetSky();
     const std::array<float, 4>& skyColour() const { return skyColour_; }
     const Kestrum::DrawableInterface* waveBanner() const { return waveBanner_.get(); }
+    // Client: the airship's health and the local player's hit points.
+    const BaseHealthbar* airshipBar() const { return airshipBar_.get(); }
+    const PlayerHealthbar* playerBar() const { return playerBar_.get(); }
 
 private:
     void buildBoxes(const ArenaLayout& layout, float blockLedgeInset);
@@ -101,6 +106,8 @@ private:
     std::unique_ptr<Kestrum::DrawableInterface> waveBanner_;
     ArenaLayout arenaLayout_{};
     std::unique_ptr<Kestrum::Spriteset2D> completeSheet_;
+    std::unique_ptr<PlayerHealthbar> playerBar_;
+    std::unique_ptr<BaseHealthbar> airshipBar_;
     std::vector<glm::vec2> airSpawnPoints_;
     float walkerMinX_ = 0.0f;
     float walkerMaxX_ = 0.0f;

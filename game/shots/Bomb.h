@@ -16,6 +16,8 @@ public:
 
     uint8_t typeId() const override { return TypeId; }
     void buildPresentation() override;
+    // The flash and bang of an explosion instead of the hit mark.
+    void deathEffect() override { explode(); }
 
     // Client: the bomb of both bomb classes, spinning about its centre.
     static std::unique_ptr<Kestrum::Drawable3D> makeSprite(glm::vec3 position, float depthOffset);

@@ -16,6 +16,8 @@ public:
 
     uint8_t typeId() const override { return TypeId; }
     void buildPresentation() override;
+    // The flash and bang of an explosion instead of the hit mark.
+    void deathEffect() override { explode(); }
     void localStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void simulate(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;
     void clientStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) override;

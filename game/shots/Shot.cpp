@@ -10,6 +10,8 @@
 #include "levels/CoglingLevel.h"
 #include "net/NetworkedGame.h"
 #include "net/PeerRecord.h"
+#include "Resources.h"
+#include "particles/ExplodeParticle.h"
 #include "particles/HitParticle.h"
 #include "physics/CollisionGrid.h"
 #include "render/Drawable3D.h"
@@ -19,9 +21,6 @@ namespace CoglingGame {
 namespace {
 
 constexpr uint8_t ShotSendPeriod = 255;
-// How far from the own player (in x and in y) a shot's end still shows.
-constexpr float EffectRange = 3.234375f;
-
 float sign(float value) {
     return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f;
 }
@@ -56,12 +55,7 @@ void Shot::placeSprite(const glm::vec3& position, bool withZ) {
 }
 
 bool Shot::nearLocalPlayer() const {
-    const Player* own = localPlayer();
-    if (!own) {
-        return false;
-    }
-    const glm::vec3 d = own->position() - position();
-    return std::fabs(d.x) <= EffectRange && std::fabs(d.y) <= EffectRange;
+    return isNearLocalPlayer(position());
 }
 
 void Shot::deathEffect() {
@@ -72,6 +66,13 @@ void Shot::deathEffect() {
     const glm::vec3 p = position();
     const glm::vec3 centre(p.x + collisionBox_.width / 2.0f, p.y + collisionBox_.height / 2.0f, p.z);
     level()->addParticle(std::make_unique<HitParticle>(level(), centre));
+}
+
+void Shot::explode() {
+    if (Kestrum::Game::instance()->isHeadless() || !nearLocalPlayer()) {
+        return;
+    }
+    level()->addParticle(new ExplodeParticle(level(), position(), true, exp3Sound));
 }
 
 // --- Motion and hits ---------------------------------------------------------------

@@ -56,6 +56,9 @@ protected:
     void damageAirshipOnGeometry();
     // Client: whether the own player is close enough for the end to show.
     bool nearLocalPlayer() const;
+    // Client, near the own player: the bombs' end, a flash with its bang at
+    // the shot's position.
+    void explode();
 
 private:
     uint8_t damage_;

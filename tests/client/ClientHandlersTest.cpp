@@ -228,7 +228,7 @@ TEST_F(ClientHandlers, FactoriesBuildWhatTheyKnowAndIgnoreTheRest) {
     enter(waitLevel);
     Kestrum::ObjectCreate unknown;
     unknown.id = 500;
-    for (int32_t type : {40, -1, 39}) {
+    for (int32_t type : {40, -1}) {
         unknown.typeId = type;
         game_->createObject(unknown);
         EXPECT_EQ(waitLevel->findObject(500), nullptr) << type;
