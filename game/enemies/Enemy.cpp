@@ -170,7 +170,6 @@ void Enemy::presentSprite(std::unique_ptr<Kestrum::Drawable3D> sprite, bool ownD
     const float offset = takeDepthOffset();
     sprite->setDepthOffset(ownDepthOffset ? offset : 0.0f);
     sprite_ = std::move(sprite);
-    setDrawable(sprite_.get());
 }
 
 void Enemy::followPosition(const glm::vec3& position) {

@@ -1,5 +1,7 @@
 #include "pickups/Powerup.h"
 
+#include <memory>
+
 #include <vector>
 
 #include "CoglingGame.h"
@@ -198,11 +200,11 @@ void Powerup::deathEffect() {
     Kestrum::Level* l = level();
     if (Kestrum::testBit(currentRecord().state, CollectedBit)) {
         for (int i = 0; i < CollectSparks; ++i) {
-            l->addParticle(new CollectParticle(l, centre));
+            l->addParticle(std::make_unique<CollectParticle>(l, centre));
         }
         return;
     }
-    l->addParticle(new ExplodeParticle(l, centre, true, exp3Sound));
+    l->addParticle(std::make_unique<ExplodeParticle>(l, centre, true, exp3Sound));
 }
 
 // --- What the kinds do ----------------------------------------------------------

@@ -26,10 +26,7 @@ namespace {
 
 template <typename Kind>
 void drop(Kestrum::Level& level, glm::vec3 position) {
-    auto pickup = std::make_unique<Kind>(Kestrum::NetworkedObject::nextId(), &level, position);
-    if (level.addObject(pickup.get())) {
-        pickup.release();
-    }
+    level.addObject(std::make_unique<Kind>(Kestrum::NetworkedObject::nextId(), &level, position));
 }
 
 }  // namespace

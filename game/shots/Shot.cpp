@@ -72,7 +72,7 @@ void Shot::explode() {
     if (Kestrum::Game::instance()->isHeadless() || !nearLocalPlayer()) {
         return;
     }
-    level()->addParticle(new ExplodeParticle(level(), position(), true, exp3Sound));
+    level()->addParticle(std::make_unique<ExplodeParticle>(level(), position(), true, exp3Sound));
 }
 
 // --- Motion and hits ---------------------------------------------------------------

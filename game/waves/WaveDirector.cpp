@@ -1,12 +1,29 @@
 #include "waves/WaveDirector.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "CoglingGame.h"
 #include "Globals.h"
 #include "ObjectKinds.h"
 #include "core/Random.h"
 #include "elements/GameElement.h"
+#include "enemies/EnemyAirLevel1.h"
+#include "enemies/EnemyAirLevel2.h"
+#include "enemies/EnemyAirLevel3.h"
+#include "enemies/EnemyAirLevel4.h"
+#include "enemies/EnemyBattleshipLevel1.h"
+#include "enemies/EnemyBattleshipLevel2.h"
+#include "enemies/EnemyBattleshipLevel3.h"
+#include "enemies/EnemyBattleshipLevel4.h"
+#include "enemies/EnemyTankLevel1.h"
+#include "enemies/EnemyTankLevel2.h"
+#include "enemies/EnemyTankLevel3.h"
+#include "enemies/EnemyTankLevel4.h"
+#include "enemies/EnemyWalkerLevel1.h"
+#include "enemies/EnemyWalkerLevel2.h"
+#include "enemies/EnemyWalkerLevel3.h"
+#include "enemies/EnemyWalkerLevel4.h"
 #include "levels/FightLevel.h"
 #include "net/GameMessages.h"
 #include "net/NetworkedGame.h"
@@ -66,6 +83,34 @@ int drawStrength(int32_t wave) {
         return top;
     }
     return Kestrum::rand15() % 10 < t ? top - 1 : top - 2;
+}
+
+// Every enemy of the director: a fresh id, the fight level, local authority, at rest.
+template <typename Kind>
+std::unique_ptr<Enemy> make(Kestrum::Level& level, uint8_t state, const glm::vec3& position) {
+    return std::make_unique<Kind>(Kestrum::NetworkedObject::nextId(), &level, true, state, position, glm::vec3(0.0f));
+}
+
+std::unique_ptr<Enemy> makeEnemy(Kestrum::Level& level, uint8_t typeId, uint8_t state, const glm::vec3& position) {
+    switch (typeId) {
+    case TypeId::EnemyAirLevel1: return make<EnemyAirLevel1>(level, state, position);
+    case TypeId::EnemyAirLevel2: return make<EnemyAirLevel2>(level, state, position);
+    case TypeId::EnemyAirLevel3: return make<EnemyAirLevel3>(level, state, position);
+    case TypeId::EnemyAirLevel4: return make<EnemyAirLevel4>(level, state, position);
+    case TypeId::EnemyWalkerLevel1: return make<EnemyWalkerLevel1>(level, state, position);
+    case TypeId::EnemyWalkerLevel2: return make<EnemyWalkerLevel2>(level, state, position);
+    case TypeId::EnemyWalkerLevel3: return make<EnemyWalkerLevel3>(level, state, position);
+    case TypeId::EnemyWalkerLevel4: return make<EnemyWalkerLevel4>(level, state, position);
+    case TypeId::EnemyTankLevel1: return make<EnemyTankLevel1>(level, state, position);
+    case TypeId::EnemyTankLevel2: return make<EnemyTankLevel2>(level, state, position);
+    case TypeId::EnemyTankLevel3: return make<EnemyTankLevel3>(level, state, position);
+    case TypeId::EnemyTankLevel4: return make<EnemyTankLevel4>(level, state, position);
+    case TypeId::EnemyBattleshipLevel1: return make<EnemyBattleshipLevel1>(level, state, position);
+    case TypeId::EnemyBattleshipLevel2: return make<EnemyBattleshipLevel2>(level, state, position);
+    case TypeId::EnemyBattleshipLevel3: return make<EnemyBattleshipLevel3>(level, state, position);
+    case TypeId::EnemyBattleshipLevel4: return make<EnemyBattleshipLevel4>(level, state, position);
+    default: return nullptr;
+    }
 }
 
 GameElement* playerOf(ENetPeer* peer) {
@@ -269,19 +314,15 @@ float WaveDirector::platformY() const {
     return level_.geometryBoxes().empty() ? FightLevel::MainPlatformY : level_.geometryBoxes().front()->y;
 }
 
-int32_t WaveDirector::spawnEnemy(uint8_t typeId, uint8_t /*state*/, const glm::vec3& /*position*/) {
-    // Until the enemy classes exist: the cost each strength will have.
-    switch (typeId) {
-    case TypeId::EnemyAirLevel1: return 1;
-    case TypeId::EnemyAirLevel2: return 3;
-    case TypeId::EnemyAirLevel3: return 6;
-    case TypeId::EnemyAirLevel4: return 10;
-    case TypeId::EnemyWalkerLevel1: return 1;
-    case TypeId::EnemyWalkerLevel2: return 2;
-    case TypeId::EnemyWalkerLevel3: return 5;
-    case TypeId::EnemyWalkerLevel4: return 8;
-    default: return 0;
+int32_t WaveDirector::spawnEnemy(uint8_t typeId, uint8_t state, const glm::vec3& position) {
+    std::unique_ptr<Enemy> enemy = makeEnemy(level_, typeId, state, position);
+    if (!enemy) {
+        return 0;
     }
+    // The cost is read before the level takes the enemy over.
+    const int32_t cost = enemy->spawnCost();
+    level_.addObject(std::move(enemy));
+    return cost;
 }
 
 }  // namespace CoglingGame

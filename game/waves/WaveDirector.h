@@ -71,8 +71,8 @@ private:
     void runWave();
     void completeWave();
     void killNonPlayers();
-    // The one place an enemy is made: by type id, with local authority, at
-    // rest; what it costs the budget.
+    // The one place an enemy is made and handed to the fight level: by type
+    // id, with local authority, at rest; what it costs the budget.
     int32_t spawnEnemy(uint8_t typeId, uint8_t state, const glm::vec3& position);
     // The y of platform box 0.
     float platformY() const;

@@ -144,7 +144,7 @@ TEST(Battleship, ACourseByteThatNamesNoCourseKeepsWhereAndHowItGoes) {
         const glm::vec3 velocity(0.01f, 0.02f, 0.0f);
         auto* b = new CoglingGame::EnemyBattleshipLevel1(Kestrum::NetworkedObject::nextId(), &fight.level, false,
                                                          state, {15.0f, 6.0f, -1.0f}, velocity);
-        fight.level.addObject(b);
+        fight.level.addObject(std::unique_ptr<Kestrum::NetworkedObject>(b));
         glm::vec3 expected(15.0f, 6.0f, -1.0f);
         for (int t = 1; t <= 3; ++t) {
             b->runSimulate();

@@ -42,7 +42,7 @@ public:
     template <typename T>
     T* spawn(glm::vec3 at, uint8_t state = 0, glm::vec3 velocity = glm::vec3(0.0f)) {
         auto* enemy = new T(Kestrum::NetworkedObject::nextId(), &level, true, state, at, velocity);
-        level.addObject(enemy);
+        level.addObject(std::unique_ptr<Kestrum::NetworkedObject>(enemy));
         return enemy;
     }
     // Whether the object of that id is still in the level (by id: a removed

@@ -62,7 +62,7 @@ protected:
     template <typename T>
     T* add(Enemy* (*make)(FightLevel*, glm::vec3), glm::vec3 at) {
         auto* enemy = static_cast<T*>(make(fight(), at));
-        EXPECT_TRUE(fight()->addObject(enemy));
+        EXPECT_TRUE(fight()->addObject(std::unique_ptr<Kestrum::NetworkedObject>(enemy)));
         return enemy;
     }
     CoglingSling* player(uint32_t id, glm::vec3 at) { return fight_.server.player(id, at, fight()); }

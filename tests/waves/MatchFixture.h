@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,25 @@ public:
         for (Kestrum::NetworkedObject* object : nonPlayers()) {
             object->kill();
         }
+    }
+
+    // The type ids of what the fight holds besides the players, by id.
+    static std::map<uint32_t, uint8_t> nonPlayerTypes() {
+        std::map<uint32_t, uint8_t> types;
+        for (Kestrum::NetworkedObject* object : nonPlayers()) {
+            types[object->id()] = object->typeId();
+        }
+        return types;
+    }
+    // What appeared in the fight since before.
+    static std::vector<Kestrum::NetworkedObject*> newSince(const std::map<uint32_t, uint8_t>& before) {
+        std::vector<Kestrum::NetworkedObject*> found;
+        for (Kestrum::NetworkedObject* object : nonPlayers()) {
+            if (before.find(object->id()) == before.end()) {
+                found.push_back(object);
+            }
+        }
+        return found;
     }
 
     static size_t enemiesInGrid() { return CoglingGame::fightLevel->enemyGrid()->boxes().size(); }

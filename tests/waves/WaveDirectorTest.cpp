@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "ObjectKinds.h"
+#include "enemies/EnemyAirLevel1.h"
 #include "waves/MatchFixture.h"
 
 using namespace CoglingGame;
@@ -30,22 +35,84 @@ TEST(WaveDirector, WaveOneComesOnTheSixHundredthTickWithBudgetThree) {
     EXPECT_EQ(events(ann, EventKind::WaveStart).back(), encodeWaveStart(1));
 }
 
-TEST(WaveDirector, SpawnsComeEveryHundredAndTwentyTicks) {
+TEST(WaveDirector, SpawnsComeEveryHundredAndTwentyTicksOnTheAirPointsOrTheWalkerLine) {
     Match match;
     RawClient& ann = match.join("Ann");
     ASSERT_TRUE(match.start({&ann}));
     WaveDirector& d = match.director();
     ASSERT_TRUE(match.tickUntil([&] { return d.wave() == 1; }, 700));
-    for (int spawn = 1; spawn <= 2; ++spawn) {
+    for (int spawn = 1; spawn <= 3; ++spawn) {
+        SCOPED_TRACE(spawn);
         const int32_t before = d.budget();
+        const auto held = Match::nonPlayerTypes();
         match.tick(119);
-        EXPECT_EQ(d.budget(), before) << spawn;
+        EXPECT_EQ(d.budget(), before);
         EXPECT_EQ(d.spawnTicks(), 119);
         match.tick();
         // Wave 1 brings strength 1 only: each costs 1.
-        EXPECT_EQ(d.budget(), before - 1) << spawn;
+        EXPECT_EQ(d.budget(), before - 1);
         EXPECT_EQ(d.spawnTicks(), 0);
+        const auto fresh = Match::newSince(held);
+        std::vector<Kestrum::NetworkedObject*> enemies;
+        for (auto* object : fresh) {
+            if (object->typeId() == TypeId::EnemyAirLevel1 || object->typeId() == TypeId::EnemyWalkerLevel1) {
+                enemies.push_back(object);
+            }
+        }
+        ASSERT_EQ(enemies.size(), 1u);
+        const glm::vec3 at = enemies[0]->position();
+        EXPECT_EQ(at.z, -1.0f);
+        if (enemies[0]->typeId() == TypeId::EnemyWalkerLevel1) {
+            EXPECT_GE(at.x, fightLevel->walkerMinX());
+            EXPECT_LE(at.x, fightLevel->walkerMaxX());
+        } else {
+            const auto& points = fightLevel->airSpawnPoints();
+            EXPECT_NE(std::find(points.begin(), points.end(), glm::vec2(at.x, at.y)), points.end());
+        }
     }
+    // Spent: the wave waits for its last enemy.
+    EXPECT_EQ(d.budget(), 0);
+    match.tick(100);
+    EXPECT_EQ(d.betweenWaves(), Match::enemiesInGrid() == 0);
+}
+
+TEST(WaveDirector, AFullEnemyGridHoldsTheSpawnClock) {
+    Match match;
+    RawClient& ann = match.join("Ann");
+    ASSERT_TRUE(match.start({&ann}));
+    WaveDirector& d = match.director();
+    ASSERT_TRUE(match.tickUntil([&] { return d.wave() == 1; }, 700));
+    match.tick(60);
+    // Nineteen more aircraft than the wave brings, over the walker line.
+    std::vector<uint32_t> extra;
+    for (int i = 0; i < 19; ++i) {
+        auto aircraft = std::make_unique<EnemyAirLevel1>(Kestrum::NetworkedObject::nextId(), fightLevel, true, 0,
+                                                         glm::vec3(15.0f + 0.1f * i, 9.0f, -1.0f), glm::vec3(0.0f));
+        extra.push_back(aircraft->id());
+        ASSERT_TRUE(fightLevel->addObject(std::move(aircraft)));
+    }
+    ASSERT_EQ(Match::enemiesInGrid(), 19u);
+    // The twentieth is the wave's own, after the clock's other sixty ticks.
+    ASSERT_TRUE(match.tickUntil([&] { return Match::enemiesInGrid() == 20; }, 60));
+    EXPECT_EQ(d.budget(), 2);
+    const auto keepAlive = [&] { Match::player(ann)->heal(5); };
+    for (int t = 0; t < 300; ++t) {
+        keepAlive();
+        match.tick();
+        ASSERT_LE(Match::enemiesInGrid(), d.maxEnemies());
+        ASSERT_EQ(d.spawnTicks(), 0) << t;
+    }
+    fightLevel->findObject(extra[0])->kill();
+    match.tick();
+    ASSERT_EQ(Match::enemiesInGrid(), 19u);
+    for (int t = 1; t < 120; ++t) {
+        keepAlive();
+        match.tick();
+        EXPECT_EQ(Match::enemiesInGrid(), 19u) << t;
+    }
+    match.tick();
+    EXPECT_EQ(Match::enemiesInGrid(), 20u);
+    EXPECT_EQ(d.budget(), 1);
 }
 
 TEST(WaveDirector, PausesAreSixHundredBeforeWaveOneAndAfterEveryFifthAndTwoSeventyFiveOtherwise) {
@@ -113,9 +180,22 @@ TEST(WaveDirector, WaveFiveBringsItsBattleshipWithTheFirstRegularEnemy) {
     EXPECT_EQ(d.budget(), 5);
     match.tick(119);
     EXPECT_TRUE(d.battleshipPending());
+    const auto held = Match::nonPlayerTypes();
     match.tick();
     EXPECT_FALSE(d.battleshipPending());
-    EXPECT_LT(d.budget(), 5);
+    // Strength 1 or 2 at wave 5, air or walker: it costs what its class says.
+    std::vector<uint8_t> types;
+    int32_t cost = 0;
+    for (auto* object : Match::newSince(held)) {
+        if (auto* enemy = dynamic_cast<Enemy*>(object)) {
+            types.push_back(enemy->typeId());
+            cost += enemy->spawnCost();
+        }
+    }
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0], TypeId::EnemyBattleshipLevel1);
+    EXPECT_EQ(d.budget(), 5 - cost);
+    EXPECT_GT(cost, 0);
 }
 
 TEST(WaveDirector, ACompletedWaveHealsThePlayersAndTheAirship) {
@@ -251,9 +331,17 @@ TEST(WaveDirector, ATankLeftPendingByAGameOverComesWithTheNextMatchsFirstSpawn) 
     ASSERT_TRUE(match.tickUntil([&] { return d.wave() == 1; }, 700));
     EXPECT_EQ(d.budget(), 3);
     EXPECT_TRUE(d.tankPending());
+    const auto held = Match::nonPlayerTypes();
     match.tick(120);
     EXPECT_FALSE(d.tankPending());
     EXPECT_EQ(d.budget(), 2);
+    std::vector<uint8_t> types;
+    for (auto* object : Match::newSince(held)) {
+        types.push_back(object->typeId());
+    }
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0], TypeId::EnemyTankLevel1);
+    EXPECT_EQ(Match::newSince(held)[0]->position().x, fightLevel->walkerMinX());
 }
 
 TEST(WaveDirector, ANewcomerWaitsInTheLobbyUntilTheNextPause) {
