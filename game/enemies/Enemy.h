@@ -64,7 +64,7 @@ public:
     void onKilled(uint32_t attackerId) override;
 
     // Client: the family's sprite, sound and tint, once per replica.
-    virtual void buildPresentation() = 0;
+    void buildPresentation() override = 0;
     // What the wave director charges for this enemy.
     virtual int32_t spawnCost() const { return 0; }
 

@@ -151,6 +151,16 @@ public:
     }
 };
 
+// Clears waves until wave has been completed (and the pause after it begun).
+inline bool clearWavesTo(Match& match, int32_t wave) {
+    while (match.director().wave() < wave || !match.director().betweenWaves()) {
+        if (!match.clearWave()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Every packet a client received on the event channel whose first byte is kind.
 inline std::vector<Bytes> events(const RawClient& client, CoglingGame::EventKind kind) {
     std::vector<Bytes> found;

@@ -128,9 +128,7 @@ TEST(WaveDirector, PausesAreSixHundredBeforeWaveOneAndAfterEveryFifthAndTwoSeven
     // Wave 3 is left to the draw; wave 5 is a battleship wave.
     for (const Case& c : {Case{1, 275, 6}, Case{4, 275, 5}, Case{5, 600, 18}}) {
         SCOPED_TRACE(c.after);
-        while (d.wave() < c.after || !d.betweenWaves()) {
-            ASSERT_TRUE(match.clearWave());
-        }
+        ASSERT_TRUE(WavesTest::clearWavesTo(match, c.after));
         ASSERT_EQ(d.wave(), c.after);
         EXPECT_EQ(d.pauseTicks(), 0);
         // Wave 6 must not turn out a tank wave here.
@@ -155,9 +153,7 @@ TEST(WaveDirector, WaveThreeIsATankWaveByTheDraw) {
         RawClient& ann = match.join("Ann");
         ASSERT_TRUE(match.start({&ann}));
         WaveDirector& d = match.director();
-        while (d.wave() < 2) {
-            ASSERT_TRUE(match.clearWave());
-        }
+        ASSERT_TRUE(WavesTest::clearWavesTo(match, 2));
         // The pause draws nothing: the wave's draw is the seed's first.
         Kestrum::srand15(WavesTest::seedWhoseFirstDraw([&](int r) { return (r % 50 < 3) == c.tank; }));
         ASSERT_TRUE(match.tickUntil([&] { return d.wave() == 3; }, 300));
@@ -172,9 +168,7 @@ TEST(WaveDirector, WaveFiveBringsItsBattleshipWithTheFirstRegularEnemy) {
     RawClient& ann = match.join("Ann");
     ASSERT_TRUE(match.start({&ann}));
     WaveDirector& d = match.director();
-    while (d.wave() < 4) {
-        ASSERT_TRUE(match.clearWave());
-    }
+    ASSERT_TRUE(WavesTest::clearWavesTo(match, 4));
     ASSERT_TRUE(match.tickUntil([&] { return d.wave() == 5; }, 300));
     EXPECT_TRUE(d.battleshipPending());
     EXPECT_EQ(d.budget(), 5);
@@ -311,9 +305,7 @@ TEST(WaveDirector, ATankLeftPendingByAGameOverComesWithTheNextMatchsFirstSpawn) 
     RawClient& ann = match.join("Ann");
     ASSERT_TRUE(match.start({&ann}));
     WaveDirector& d = match.director();
-    while (d.wave() < 2) {
-        ASSERT_TRUE(match.clearWave());
-    }
+    ASSERT_TRUE(WavesTest::clearWavesTo(match, 2));
     Kestrum::srand15(WavesTest::seedWhoseFirstDraw([](int r) { return r % 50 < 3; }));
     ASSERT_TRUE(match.tickUntil([&] { return d.wave() == 3; }, 300));
     ASSERT_TRUE(d.tankPending());
