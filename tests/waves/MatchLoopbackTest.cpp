@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "ObjectKinds.h"
 #include "net/ObjectMessages.h"
 #include "waves/MatchFixture.h"
 
@@ -120,12 +121,20 @@ TEST(MatchLoopback, TheSameSeededMatchTwiceSendsTheSameMessages) {
         const auto& again = second.at(peer);
         ASSERT_EQ(packets.size(), again.size());
         size_t statistics = 0;
+        size_t enemies = 0;
         for (size_t i = 0; i < packets.size(); ++i) {
+            if (auto create = Kestrum::ObjectCreate::decode(packets[i].bytes.data(), packets[i].bytes.size());
+                create && packets[i].channel == Kestrum::ObjectChannel) {
+                const KindGroup group = Kinds[static_cast<size_t>(create->typeId)].group;
+                enemies += group == KindGroup::Aircraft || group == KindGroup::Walker;
+            }
             EXPECT_EQ(packets[i].channel, again[i].channel) << i;
             EXPECT_EQ(packets[i].bytes, again[i].bytes) << i;
             statistics += !packets[i].bytes.empty() && packets[i].channel == Kestrum::EventChannel &&
                           packets[i].bytes[0] == static_cast<uint8_t>(EventKind::GameOverStatistics);
         }
         EXPECT_EQ(statistics, 1u);
+        // The match had enemies in it to repeat.
+        EXPECT_GT(enemies, 0u);
     }
 }

@@ -358,3 +358,22 @@ TEST(WaveDirector, ANewcomerWaitsInTheLobbyUntilTheNextPause) {
     match.settle();
     EXPECT_EQ(events(cy, EventKind::WaveComplete).back(), encodeWaveComplete(1));
 }
+
+TEST(WaveDirector, ADeadPlayerWhoLeavesIsOffTheListAndTheOthersPlayOn) {
+    Match match;
+    RawClient& ann = match.join("Ann");
+    RawClient& bob = match.join("Bob");
+    ASSERT_TRUE(match.start({&ann, &bob}));
+    WaveDirector& d = match.director();
+    ASSERT_TRUE(match.tickUntil([&] { return d.wave() == 1; }, 700));
+    Match::player(ann)->damage(5, 0);
+    match.tick(2);
+    ASSERT_EQ(d.deadPlayers(), std::vector<uint32_t>({ann.peerId()}));
+    ann.disconnectNow();
+    ASSERT_TRUE(match.tickUntil([&] { return fightLevel->peers().size() == 1; }, 100));
+    match.tick(5);
+    EXPECT_TRUE(d.deadPlayers().empty());
+    EXPECT_EQ(d.wave(), 1);
+    EXPECT_TRUE(match.net.server.isGameRunning());
+    EXPECT_EQ(match.net.server.readyCount(), 2) << "a dead player's leaving leaves the count";
+}
