@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <thread>
 
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
 #include "support/ServerProcess.h"
+#include "playthrough/RememberedFields.h"
 #include "support/X11Windows.h"
 
 using namespace std::chrono_literals;
@@ -57,16 +57,11 @@ int textPixels(const Screenshot& shot) {
 TEST(Playthrough, AMatchEndsInTheGameOverFiguresAndTheLobby) {
     TestSupport::ServerProcess server(TestSupport::makeTempDir());
     ASSERT_TRUE(server.isListening()) << server.process().output();
-    const std::string dir = TestSupport::makeRuntimeDir();
-    std::ofstream(dir + "/data.txt") << "Faller\n127.0.0.1\n" << server.port();
+    const std::string dir = Playthrough::runtimeDirRemembering("Faller", server.port());
     TestSupport::ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, TestSupport::clientEnvironment());
     ClientDriver driver(client.pid());
     ASSERT_TRUE(driver.attach(Patience)) << client.output();
-    ASSERT_TRUE(driver.waitFor([](const Screenshot& s) { return s.at(5, s.height - 6)[2] > 200; }, Patience));
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(driver.key("Return"));
-        std::this_thread::sleep_for(300ms);
-    }
+    ASSERT_TRUE(Playthrough::confirmRememberedFields(driver, Patience));
     Screenshot lobby;
     ASSERT_TRUE(driver.waitFor(isLobby, Patience, &lobby)) << server.process().output() << client.output();
     ASSERT_TRUE(server.process().waitForOutput("Name: Faller\n", 10s));
