@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
+#include "enemies/EnemyBattleshipLevel1.h"
 #include "waves/MatchFixture.h"
 #include "waves/MatchStatistics.h"
 #include "weapons/Weapon.h"
@@ -173,4 +175,34 @@ TEST(MatchStatistics, TheFiguresCoverTheMatchOnly) {
     EXPECT_EQ(event->figures.deaths, 0u);
     EXPECT_EQ(event->figures.accuracy, 0.0f);
     EXPECT_EQ(event->figures.battleshipsDestroyed, 0u);
+}
+
+// A battleship the game over kills leaves the fight dead after the figures
+// were sent; the next match starts its count from 0 all the same.
+TEST(MatchStatistics, WhatTheGameOverKillsIsNoMatchsFigure) {
+    Match match;
+    RawClient& ann = match.join("Ann");
+    ASSERT_TRUE(match.start({&ann}));
+    ASSERT_TRUE(match.tickUntil([&] { return match.director().wave() == 1; }, 700));
+    ASSERT_TRUE(fightLevel->addObject(std::make_unique<EnemyBattleshipLevel1>(
+        Kestrum::NetworkedObject::nextId(), fightLevel, true, 0, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f))));
+    match.net.server.damageAirship(Game::AirshipMaxHealth);
+    ASSERT_TRUE(match.tickUntil([&] { return !match.net.server.isGameRunning(); }, 10));
+    match.tick(5);
+    // The battleship's own rule counts it, after the reset.
+    ASSERT_EQ(battleshipsDestroyed, 1u);
+
+    match.settle();
+    ASSERT_TRUE(match.start({&ann}));
+    EXPECT_EQ(battleshipsDestroyed, 0u);
+    ASSERT_TRUE(match.tickUntil([&] { return match.director().wave() == 1; }, 700));
+    match.net.server.damageAirship(Game::AirshipMaxHealth);
+    ASSERT_TRUE(match.tickUntil([&] { return !match.net.server.isGameRunning(); }, 10));
+    match.tick();
+    match.settle();
+    const auto stats = events(ann, EventKind::GameOverStatistics);
+    ASSERT_EQ(stats.size(), 2u);
+    const auto second = decodeServerEvent(stats[1].data(), stats[1].size());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->figures.battleshipsDestroyed, 0u);
 }
