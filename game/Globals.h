@@ -36,7 +36,7 @@ extern Kestrum::SoundSource* musicSource;
 extern Kestrum::SoundSource* effectsSource;
 
 // Server: the tanks and battleships that have left the fight level dead
-// since start-up or the last match statistics.
+// since start-up, the start of the match or the last match statistics.
 extern uint32_t tanksDestroyed;
 extern uint32_t battleshipsDestroyed;
 

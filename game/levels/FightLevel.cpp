@@ -86,7 +86,7 @@ float finiteOrZero(float value) {
 
 }  // namespace
 
-FightLevel::FightLevel(bool headless) : CoglingLevel(FightLevelId, headless) {
+FightLevel::FightLevel(bool headless) : CoglingLevel(FightLevelId, headless), director_(*this) {
     buildBoxes(ArenaLayout{}, UnconfiguredBlockLedgeWidth);
 
     const Kestrum::CollisionBox& platform = *platformBoxes_[MainPlatform];
@@ -165,6 +165,7 @@ glm::vec3 FightLevel::spawnPoint(int32_t /*spawnIndex*/) {
 void FightLevel::serverUpdate() {
     enemyGrid()->rebuild();
     playerGrid()->rebuild();
+    director_.update();
 }
 
 ArenaLayout FightLevel::clampedLayout(const ArenaLayout& layout) {
@@ -284,13 +285,11 @@ void FightLevel::spawnCloud() {
 // --- Wave state ----------------------------------------------------------------
 
 void FightLevel::onWaveStart(int32_t wave) {
-    wave_ = wave;
-    betweenWaves_ = false;
+    director_.onWaveStart(wave);
 }
 
 void FightLevel::onWaveComplete(int32_t wave) {
-    wave_ = wave;
-    betweenWaves_ = true;
+    director_.onWaveComplete(wave);
     if (isHeadless()) {
         return;
     }
@@ -307,14 +306,16 @@ void FightLevel::setBannerX(float x) {
     }
 }
 
-void FightLevel::addDeadPlayer(Player* player) {
-    if (std::find(deadPlayers_.begin(), deadPlayers_.end(), player) == deadPlayers_.end()) {
-        deadPlayers_.push_back(player);
+void FightLevel::addDeadPlayer(const Player* player) {
+    if (player) {
+        director_.addDeadPlayer(player->id());
     }
 }
 
-void FightLevel::removeDeadPlayer(Player* player) {
-    deadPlayers_.erase(std::remove(deadPlayers_.begin(), deadPlayers_.end(), player), deadPlayers_.end());
+void FightLevel::removeDeadPlayer(const Player* player) {
+    if (player) {
+        director_.removeDeadPlayer(player->id());
+    }
 }
 
 }  // namespace CoglingGame

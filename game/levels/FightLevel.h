@@ -13,6 +13,7 @@
 
 #include "levels/CoglingLevel.h"
 #include "net/LevelTransfer.h"
+#include "waves/WaveDirector.h"
 
 namespace Kestrum {
 struct CollisionBox;
@@ -44,7 +45,8 @@ public:
 
     glm::vec3 spawnPoint(int32_t spawnIndex) override;
     // Server, every tick, match or not: the enemy grid and then the player
-    // grid are rebuilt, so the tick's bombs and shots find what has moved.
+    // grid are rebuilt, so the tick's bombs and shots find what has moved;
+    // then the wave director.
     void serverUpdate() override;
 
     // Rebuilds the eleven boxes (and in the client the ledge drawables) for
@@ -62,13 +64,23 @@ public:
     // Client: the wave-complete banner scrolls from here.
     void setBannerX(float x);
 
-    int32_t wave() const { return wave_; }
-    bool betweenWaves() const { return betweenWaves_; }
+    int32_t wave() const { return director_.wave(); }
+    bool betweenWaves() const { return director_.betweenWaves(); }
+
+    // Server: the director's steps, reachable from the level.
+    void spawnEnemies() { director_.spawnEnemies(); }
+    void sendStatistics() { director_.statistics().send(peers()); }
+    void sendPlayersToLobby() { director_.sendPlayersToLobby(); }
+    void broadcastWaveStart() const { director_.broadcastWaveStart(); }
+    void broadcastWaveComplete() const { director_.broadcastWaveComplete(); }
+    glm::vec2 randomWalkerPoint() const { return director_.randomWalkerPoint(); }
+    WaveDirector& director() { return director_; }
+    const WaveDirector& director() const { return director_; }
 
     // Server: players down in the running wave.
-    void addDeadPlayer(Player* player);
-    void removeDeadPlayer(Player* player);
-    const std::vector<Player*>& deadPlayers() const { return deadPlayers_; }
+    void addDeadPlayer(const Player* player);
+    void removeDeadPlayer(const Player* player);
+    const std::vector<uint32_t>& deadPlayers() const { return director_.deadPlayers(); }
 
     // Where air enemies appear and the stretch walkers patrol.
     const std::vector<glm::vec2>& airSpawnPoints() const { return airSpawnPoints_; }
@@ -99,7 +111,6 @@ private:
     std::vector<glm::vec2> airSpawnPoints_;
     float walkerMinX_ = 0.0f;
     float walkerMaxX_ = 0.0f;
-    std::vector<Player*> deadPlayers_;
     // Boxes 0 to 10: platform, ledges 1 to 4, steps, block, block ledge, hull.
     std::array<std::unique_ptr<Kestrum::CollisionBox>, PlatformBoxCount> platformBoxes_;
     // Fixed decoration: upper strip, lower block, block tile, top strip and
@@ -112,9 +123,9 @@ private:
     int32_t cloudTicks_ = 0;
     int32_t cloudInterval_ = 15;
 
-    // The wave state the director keeps (server) and the events tell (client).
-    int32_t wave_ = 0;
-    bool betweenWaves_ = true;
+    // The wave state: kept by the director in the server, told by the
+    // events in the client.
+    WaveDirector director_;
 };
 
 }  // namespace CoglingGame

@@ -13,6 +13,7 @@
 #include "render/Spriteset3D.h"
 #include "render/SpritesetTiled.h"
 #include "render/Stage.h"
+#include "waves/MatchStatistics.h"
 #include "world/NetworkedObject.h"
 
 namespace CoglingGame {
@@ -153,6 +154,9 @@ void WaitLevel::serverUpdate() {
         const Readiness count = readiness();
         if (count.players > 0 && count.ready == count.players) {
             randomizeArena();
+            // Tanks and battleships killed as the last match ended are not
+            // this one's.
+            MatchStatistics::resetDestroyedCounters();
             sendPlayersToFight();
             CoglingGame::setGameRunning();
         }
@@ -166,12 +170,13 @@ void WaitLevel::sendPlayersToFight() {
     const Message waveComplete = encodeWaveComplete(fightLevel->wave());
     for (const auto& entry : peers()) {
         ENetPeer* peer = entry.second;
-        const Kestrum::PeerRecord* record = Kestrum::NetworkedGame::peerRecord(peer);
+        Kestrum::PeerRecord* record = Kestrum::NetworkedGame::peerRecord(peer);
         if (!record) {
             continue;
         }
-        if (Kestrum::NetworkedObject* player = record->player) {
-            // At most one transfer per player until it is carried out.
+        if (Kestrum::NetworkedObject* player = record->player; player && !player->isTransferQueued()) {
+            // The figures cover the match: falls in the lobby are not in them.
+            MatchStatistics::resetCounters(*record);
             player->queueLevelTransfer(FightLevelId, fightLevel->arenaLayout());
         }
         game->sendTo(waveComplete.data(), waveComplete.size(), peer);

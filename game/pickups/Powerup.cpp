@@ -1,5 +1,7 @@
 #include "pickups/Powerup.h"
 
+#include <memory>
+
 #include <vector>
 
 #include "CoglingGame.h"

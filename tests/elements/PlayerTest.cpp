@@ -147,7 +147,7 @@ TEST_F(PlayerTest, ADeathInTheFightListsThePlayerOnceUntilItLeaves) {
         EXPECT_TRUE(player->justDied());
         player->runServerStep();
         player->runServerStep();
-        EXPECT_EQ(CoglingGame::fightLevel->deadPlayers(), std::vector<Player*>{player});
+        EXPECT_EQ(CoglingGame::fightLevel->deadPlayers(), std::vector<uint32_t>{player->id()});
         if (c.transfer) {
             player->queueLevelTransfer(CoglingGame::WaitLevelId, {});
             server.game.processTransfers();

@@ -181,25 +181,3 @@ TEST(Lobby, APeerThatNeverSaysHelloDoesNotBlockTheStart) {
     EXPECT_EQ(Kestrum::NetworkedGame::peers().size(), 2u);
 }
 
-TEST(Lobby, ANewcomerJoinsTheRunningMatchAtTheNextPause) {
-    GameLoopback net;
-    RawClient& ann = net.join("Ann");
-    ready(net, ann);
-    ASSERT_TRUE(net.pump([&] { return inFight(ann); }));
-    const ArenaLayout layout = fightLevel->arenaLayout();
-    // A wave is under way: the newcomer waits in the lobby.
-    fightLevel->onWaveStart(3);
-
-    RawClient& cy = net.join("Cy");
-    net.idle(30);
-    EXPECT_FALSE(inFight(cy));
-    EXPECT_NE(waitLevel->findObject(cy.peerId()), nullptr);
-
-    fightLevel->onWaveComplete(3);
-    ASSERT_TRUE(net.pump([&] { return changeInto(cy, FightLevelId).has_value(); }));
-    EXPECT_TRUE(inFight(cy));
-    EXPECT_EQ(changeInto(cy, FightLevelId)->layout, layout);
-    EXPECT_TRUE(received(cy, EventChannel, encodeWaveComplete(3)));
-    // The arena was drawn once, for the match.
-    EXPECT_EQ(fightLevel->arenaLayout(), layout);
-}

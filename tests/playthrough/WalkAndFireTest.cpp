@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <thread>
 
 #include "net/Channels.h"
@@ -13,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
 #include "support/ServerProcess.h"
+#include "playthrough/RememberedFields.h"
 #include "support/X11Windows.h"
 #include "support/net/RawClient.h"
 
@@ -83,16 +83,11 @@ TEST(Playthrough, ThePlayerWalksAndFiresAndAnotherPeerSeesIt) {
     ASSERT_TRUE(server.isListening()) << server.process().output();
 
     // The fields are remembered from an earlier start: three ENTERs connect.
-    const std::string dir = TestSupport::makeRuntimeDir();
-    std::ofstream(dir + "/data.txt") << "Walker\n127.0.0.1\n" << server.port();
+    const std::string dir = Playthrough::runtimeDirRemembering("Walker", server.port());
     TestSupport::ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, TestSupport::clientEnvironment());
     ClientDriver driver(client.pid());
     ASSERT_TRUE(driver.attach(Patience)) << client.output();
-    ASSERT_TRUE(driver.waitFor([](const Screenshot& s) { return s.at(5, s.height - 6)[2] > 200; }, Patience));
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(driver.key("Return"));
-        std::this_thread::sleep_for(300ms);
-    }
+    ASSERT_TRUE(Playthrough::confirmRememberedFields(driver, Patience));
     ASSERT_TRUE(driver.waitFor(lobbyShown, Patience)) << server.process().output() << client.output();
     ASSERT_TRUE(server.process().waitForOutput("Name: Walker\n", 10s));
 
