@@ -72,3 +72,23 @@ TEST(ClientProgram, OpensItsWindowAndACloseRequestEndsIt) {
     EXPECT_EQ(client.waitForExit(20s), 0) << client.output();
     EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt")) << TestSupport::readFile(dir + "/CrashReport.txt");
 }
+
+// A machine with no sound device (here: a driver list naming no backend
+// openal-soft has) gets a silent game and one warning, not a crash report.
+TEST(ClientProgram, RunsSilentWithOneWarningWithoutASoundDevice) {
+    const std::string dir = TestSupport::makeRuntimeDir();
+    std::vector<std::string> environment = TestSupport::clientEnvironment();
+    environment.push_back("ALSOFT_DRIVERS=nosuchdevice");
+    ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, environment);
+    ASSERT_TRUE(TestSupport::waitForWindow(client.pid(), 20s)) << client.output();
+    // Long enough for many frames, each with its OpenAL check.
+    EXPECT_EQ(client.waitForExit(1500ms), std::nullopt) << client.output();
+    ASSERT_TRUE(TestSupport::requestWindowClose(client.pid()));
+    EXPECT_EQ(client.waitForExit(20s), 0) << client.output();
+    EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt")) << TestSupport::readFile(dir + "/CrashReport.txt");
+    const std::string& output = client.output();
+    const std::string warning = "Warning: no sound device could be opened; playing without sound.\n";
+    const size_t at = output.find(warning);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(warning, at + 1), std::string::npos) << output;
+}
