@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 
 #include "support/ChildProcess.h"
 #include "support/X11Windows.h"
@@ -91,4 +94,49 @@ TEST(ClientProgram, RunsSilentWithOneWarningWithoutASoundDevice) {
     const size_t at = output.find(warning);
     EXPECT_NE(at, std::string::npos) << output;
     EXPECT_EQ(output.find(warning, at + 1), std::string::npos) << output;
+}
+
+// tools/run.sh (what play.sh ends in) says why a client could not start.
+class RunScript : public ::testing::Test {
+protected:
+    // A folder with both programs, the sounds, and only what the case adds.
+    RunScript() : dir_(TestSupport::makeTempDir()) {
+        for (const char* program : {BRINDLEMOOR_CLIENT_PATH, BRINDLEMOOR_SERVER_PATH}) {
+            const std::string name = std::string(program).substr(std::string(program).rfind('/') + 1);
+            EXPECT_EQ(symlink(program, (dir_ + "/" + name).c_str()), 0);
+        }
+        EXPECT_EQ(symlink(BRINDLEMOOR_RUN_DIR "/sound", (dir_ + "/sound").c_str()), 0);
+    }
+    std::pair<std::optional<int>, std::string> run(std::vector<std::string> environment) {
+        environment.push_back("BRINDLEMOOR_PORT=23481");
+        ChildProcess script(BRINDLEMOOR_TOOLS_DIR "/run.sh", {dir_}, dir_, environment);
+        const std::optional<int> status = script.waitForExit(30s);
+        return {status, script.output()};
+    }
+    std::string dir_;
+};
+
+TEST_F(RunScript, SaysThereIsNoDisplay) {
+    std::vector<std::string> environment = TestSupport::clientEnvironment();
+    environment.push_back("DISPLAY=");
+    const auto [status, output] = run(environment);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("no display (DISPLAY is not set)"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Brindlemoor Server"), std::string::npos) << "no server without a client:\n" << output;
+}
+
+TEST_F(RunScript, ShowsTheCrashReportLineOfAFatalStart) {
+    // An old record stays in the file but is not shown again.
+    {
+        std::ofstream old(dir_ + "/CrashReport.txt");
+        old << "An old record\nError Value: 3\n";
+    }
+    // No img/ folder: the first image cannot be loaded.
+    const auto [status, output] = run(TestSupport::clientEnvironment());
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("The client ended with status 1."), std::string::npos) << output;
+    EXPECT_NE(output.find("CrashReport.txt:\n  Error. Unable to load Spriteset texture img/"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("  Error Value: 6\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("An old record"), std::string::npos) << output;
 }
