@@ -61,9 +61,12 @@ TEST_F(ScriptedPlayers, ThreeReadyUpPlayInTheArenaAndLeaveTheServerClean) {
     }
     EXPECT_GT(shots, 0) << "somebody fired in the arena";
 
-    // The players left at once: the server takes it and stops cleanly (its
-    // sanitizers would make any finding or leak a failure).
+    // The players left at once: the server sees each go, keeps no ghost, and
+    // stops cleanly (its sanitizers would make any finding or leak a failure).
+    for (const auto& r : reports) {
+        EXPECT_TRUE(server.process().waitForOutput("Player (" + r.name + ") disconected", 10s))
+            << server.process().output();
+    }
     server.process().sendSignal(SIGTERM);
     EXPECT_EQ(server.process().waitForExit(20s), 0) << server.process().output();
-    EXPECT_NE(server.process().output().find("disconected"), std::string::npos) << server.process().output();
 }
