@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "support/ChildProcess.h"
 #include "support/X11Windows.h"
@@ -139,4 +141,43 @@ TEST_F(RunScript, ShowsTheCrashReportLineOfAFatalStart) {
         << output;
     EXPECT_NE(output.find("  Error Value: 6\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("An old record"), std::string::npos) << output;
+}
+
+// Leak checking stays on in the test programs and the processes they start,
+// with suppressions that name libraries only.
+TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    ASSERT_NE(options, nullptr);
+    const std::string text(options);
+    const size_t at = text.find("suppressions=");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string file = text.substr(at + 13, text.find(':', at) - at - 13);
+    std::istringstream lines(TestSupport::readFile(file));
+    int rules = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        ++rules;
+        EXPECT_EQ(line.rfind("leak:", 0), 0u) << line;
+        EXPECT_NE(line.find(".so"), std::string::npos) << "a library, not a function: " << line;
+    }
+    EXPECT_GT(rules, 0);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    EXPECT_EQ(asan ? std::string(asan).find("detect_leaks=0") : std::string::npos, std::string::npos);
+    for (const std::string& entry : TestSupport::clientEnvironment()) {
+        EXPECT_EQ(entry.find("detect_leaks=0"), std::string::npos) << entry;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // And it finds a leak: a child that loses memory and exits normally.
+    TestSupport::ChildProcess leaker([] {
+        void* volatile lost = std::malloc(64);
+        lost = nullptr;
+        (void)lost;
+        std::exit(0);
+        return 0;
+    });
+    EXPECT_NE(leaker.waitForExit(60s), 0);
+    EXPECT_NE(leaker.output().find("detected memory leaks"), std::string::npos) << leaker.output();
+#endif
 }
