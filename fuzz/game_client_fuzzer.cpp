@@ -21,11 +21,11 @@
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "CoglingGame.h"
@@ -66,10 +66,11 @@ public:
         ::CoglingGame::fightLevel->clear();
         input()->clearTick();
         Kestrum::srand15(1);
+        // The wave back to 0 first: the back-to-lobby then ends the match.
+        deliver(Kestrum::EventChannel, ::CoglingGame::encodeWaveComplete(0));
         deliver(Kestrum::EventChannel, ::CoglingGame::encodeBackToLobby());
         deliver(Kestrum::EventChannel, ::CoglingGame::encodeReadyCount(0));
         deliver(Kestrum::EventChannel, ::CoglingGame::encodePlayerCount(1));
-        deliver(Kestrum::EventChannel, ::CoglingGame::encodeWaveComplete(0));
         deliver(Kestrum::ObjectChannel,
                 TestSupport::encoded(Kestrum::LevelChange{::CoglingGame::WaitLevelId, 0, {}}));
     }
@@ -103,11 +104,8 @@ void seeRuntimeFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Each input opens and closes its own window library; an X server whose
-    // last client leaves resets and refuses the next for a while, so one
-    // connection stays open for the fuzzer's life.
-    static Display* const keepServerUp = XOpenDisplay(nullptr);
-    if (!keepServerUp) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
         std::fprintf(stderr, "The game client fuzzer needs an X display (xvfb-run -a).\n");
         return 1;
     }
@@ -124,7 +122,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         auto* client = new Client;
         client->init();
         // Frames are fuzzed for what they draw, not for their pixels: a
-        // few keep llvmpipe's rasteriser from taking most of the time.
+        // few pixels keep the rasteriser from taking most of the time.
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 8, 8);
         return client;
