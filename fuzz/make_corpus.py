@@ -156,6 +156,78 @@ def game_server_seeds():
             "match_walk_and_fire": match, "match_joined_and_left": joined}
 
 
+FRAME, LOSE, KEY, CHAR = 0xFE, 0xFD, 0xFC, 0xFB
+WAIT_LEVEL, FIGHT_LEVEL = 1, 2
+F4, TAB, ENTER, ESCAPE, BACKSPACE, SPACE = range(6)
+HURT, DYING = 0x40, 0x80
+
+
+def event(kind, *fields):
+    return client_packet(EVENT, bytes([kind]) + b"".join(fields))
+
+
+def statistics(numbers=(10, 3, 1, 4, 2), accuracy=0.5, tanks=1, ships=0, names=(b"Ann", b"Bob", b"")):
+    out = bytes([7]) + b"".join(u32(n) for n in numbers) + f32(accuracy) + u32(tanks) + u32(ships)
+    for name in names:
+        out += bytes([len(name)]) + name
+    return client_packet(EVENT, out)
+
+
+def game_client_seeds():
+    frame = bytes([TICK, TICK, FRAME])
+    fight = client_packet(OBJECT, level_change(FIGHT_LEVEL, (2, 6, 10, 5, 18, 8, 28, 6)))
+
+    # Every type id, at rest and moving, then again hurt and dying.
+    kinds = fight + client_packet(OBJECT, object_create(0, 0, position=(19, 4.5, -1)))
+    for type_id in range(40):
+        kinds += client_packet(OBJECT, object_create(100 + type_id, type_id, (5 + type_id * 0.5, 6, -1), (0.01, 0, 0)))
+    kinds += frame * 3
+    for type_id in range(40):
+        kinds += client_packet(STATE, object_state(100 + type_id, HURT | (type_id & 7), (4, -2, 0), (6, 6, -1)))
+    kinds += frame * 2
+    for type_id in range(40):
+        kinds += client_packet(STATE, object_state(100 + type_id, DYING | HURT, (0, 0, 0), (6, 6, -1)))
+    kinds += frame
+    for type_id in range(0, 40, 3):
+        kinds += client_packet(OBJECT, object_remove(100 + type_id))
+    kinds += frame * 2
+
+    # Battleships on every course the state byte can name.
+    ships = fight
+    for level, type_id in enumerate(range(16, 20)):
+        for course in range(0, 64, 4):
+            ships += client_packet(OBJECT, object_create(200 + level * 16 + course // 4, type_id, (10, 8, -2), state=course))
+    ships += frame * 2
+    for course in range(64):
+        ships += client_packet(STATE, object_state(200 + course % 64, course | (HURT if course % 2 else 0)))
+        ships += bytes([TICK])
+    ships += frame
+
+    # A match's events in order, with the local player and its pick-ups.
+    match = fight + client_packet(OBJECT, object_create(0, 0, position=(19, 4.5, -1))) + frame
+    match += event(1, i32(3)) + event(0, i32(2)) + event(3, i32(1)) + frame
+    for effect in range(32, 38):
+        match += event(5, bytes([1, effect]), i32(0)) + bytes([TICK])
+    for stat in (7, 8, 9, 10, 38, 39):
+        match += event(5, bytes([1, stat]))
+    for weapon in range(28, 32):
+        match += event(5, bytes([9, weapon]), i32(0)) + frame
+    match += event(5, bytes([2, 0, 2])) + event(5, bytes([2, 0, 0])) + event(6, bytes([40])) + frame
+    match += event(4, i32(1)) + event(3, i32(5)) + frame + event(4, i32(0)) + statistics() + frame
+    match += event(2) + client_packet(OBJECT, level_change(WAIT_LEVEL)) + frame
+
+    # Chat and notices, keys and typed text in the lobby, a lost connection.
+    lobby = client_packet(OBJECT, object_create(0, 0, position=(3, 2, -1))) + frame
+    lobby += client_packet(TEXT, b"\x00Ann: hello") + client_packet(TEXT, b"\x01Bob has connected.")
+    lobby += client_packet(TEXT, b"\x02odd kind") + client_packet(TEXT, b"\x00" + b"%s%n" * 40) + frame
+    lobby += bytes([KEY, F4, KEY, TAB]) + frame + bytes([KEY, ENTER, CHAR, ord("h"), CHAR, ord("i"), TICK])
+    lobby += bytes([KEY, BACKSPACE, CHAR, 0xE9, KEY, ENTER]) + frame + bytes([KEY, ESCAPE, KEY, SPACE]) + frame
+    lobby += fight + frame + client_packet(OBJECT, level_change(7)) + bytes([LOSE]) + frame
+    lobby += client_packet(OBJECT, level_change(WAIT_LEVEL)) + client_packet(OBJECT, object_create(0, 0)) + frame
+
+    return {"every_kind": kinds, "battleship_courses": ships, "match_events": match, "lobby_keys_and_text": lobby}
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "corpus", target)
     os.makedirs(folder, exist_ok=True)
@@ -170,3 +242,4 @@ if __name__ == "__main__":
     write("server_dispatch_fuzzer", server_seeds())
     write("client_dispatch_fuzzer", client_seeds())
     write("game_server_fuzzer", game_server_seeds())
+    write("game_client_fuzzer", game_client_seeds())

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds, and plays: starts a local server and a client in the
-# runtime folder; the server stops when the client's window is closed.
+# runtime folder; the server stops when the client's window is closed
+# (tools/run.sh, which also says why a client could not start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +9,4 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBRINDLEMOOR_TESTS=OFF -DBRINDLEMOOR_BENCH=OFF > /dev/null
 cmake --build build -j"$(nproc)"
 
-cd build/run
-./brindlemoor-server "${BRINDLEMOOR_PORT:-9876}" &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-./brindlemoor
+exec ./tools/run.sh build/run

@@ -33,5 +33,7 @@ for fuzzer in "${fuzzers[@]}"; do
   echo "Fuzzing $fuzzer for 60 s"
   # A crash, a leak, a sanitizer report or a timeout ends it with a failure
   # and leaves the input in $work.
-  (cd "$work" && "$root/build-fuzz/fuzz/$fuzzer" -max_total_time=60 -timeout=10 -print_final_stats=1 corpus)
+  # The game client's fuzzer opens a window: every fuzzer gets a display.
+  (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$root/build-fuzz/fuzz/$fuzzer" -max_total_time=60 -timeout=10 -print_final_stats=1 corpus)
 done

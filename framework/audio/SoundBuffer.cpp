@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioDevice.h"
 #include "audio/SoundSource.h"
 
 namespace Kestrum {
@@ -12,6 +13,10 @@ namespace Kestrum {
 static_assert(sizeof(ALuint) == sizeof(uint32_t), "OpenAL names are 32-bit");
 
 SoundBuffer::SoundBuffer(std::string fileName) : fileName_(std::move(fileName)) {
+    if (!AudioDevice::hasContext()) {
+        // A silent game loads nothing; sources bound to it play nothing.
+        return;
+    }
     buffer_ = alutCreateBufferFromFile(fileName_.c_str());
     if (buffer_ == AL_NONE) {
         // Silent by design; the pending ALUT error would only mislabel a

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 
+#include "audio/AudioDevice.h"
 #include "audio/SoundBuffer.h"
 
 namespace Kestrum {
@@ -14,11 +15,15 @@ constexpr float Pitch = 1.0f;
 }  // namespace
 
 SoundSource::SoundSource(float x, float y, float z) : position_(x, y, z) {
+    if (!AudioDevice::hasContext()) {
+        // A silent game: source 0 skips every call below.
+        return;
+    }
     ALuint name = 0;
     alGenSources(1, &name);
     source_ = name;
     if (source_ == 0) {
-        // Out of sources (or no context): that error must not reach the
+        // Out of sources: that error must not reach the
         // frame's OpenAL check, which would end the program.
         alGetError();
         return;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/AudioDevice.h"
+
 namespace Kestrum {
 
 namespace {
@@ -55,6 +57,10 @@ void checkGlErrors(int32_t code) {
 }
 
 void checkAlErrors(int32_t code) {
+    // A silent game (no sound device) has no OpenAL to ask.
+    if (!AudioDevice::hasContext()) {
+        return;
+    }
     const ALenum error = alGetError();
     if (error == AL_NO_ERROR) {
         return;
@@ -75,6 +81,9 @@ void drainGlErrors() {
 }
 
 void drainAlErrors() {
+    if (!AudioDevice::hasContext()) {
+        return;
+    }
     for (int i = 0; i < MaxDrainedErrors && alGetError() != AL_NO_ERROR; ++i) {
     }
 }

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "audio/AudioDevice.h"
 #include "render/Frustum.h"
 #include "render/Projection.h"
 
@@ -20,6 +21,9 @@ Camera::Camera(float x, float y, float z, float fov, float aspect, float nearDis
     frustum_ = std::make_unique<Frustum>(*this, orientation_, fov, aspect, nearDistance, farDistance);
     perspective(projection_, fov, aspect, ProjectionNear, farDistance);
     placeListener();
+    if (!AudioDevice::hasContext()) {
+        return;
+    }
     const glm::vec3 back = orientation_[2];
     const glm::vec3 up = orientation_[1];
     const float listenerOrientation[6] = {back.x, back.y, -back.z, up.x, up.y, up.z};
@@ -75,6 +79,9 @@ const glm::mat4& Camera::cameraModel() {
 }
 
 void Camera::placeListener() const {
+    if (!AudioDevice::hasContext()) {
+        return;
+    }
     const float listener[3] = {position_.x, position_.y, -position_.z};
     alListenerfv(AL_POSITION, listener);
 }

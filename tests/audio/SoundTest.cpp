@@ -6,7 +6,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alut.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include "audio/AudioDevice.h"
 #include "audio/SoundBuffer.h"
 #include "audio/SoundSource.h"
+#include "core/FatalError.h"
+#include "render/Camera.h"
 #include "support/ChildProcess.h"
 
 using Kestrum::AudioDevice;
@@ -281,13 +285,52 @@ TEST_F(Sound, SourcesBeyondTheLimitAreSilentButHarmless) {
     sources.clear();
 }
 
-// Without a device (the headless server's situation if it ever made one)
-// everything is skipped as well.
-TEST(SoundWithoutDevice, SourcesAndBuffersDoNothing) {
-    SoundBuffer tone("sound/none.wav");
-    SoundSource source(0, 0, 0);
-    EXPECT_EQ(source.source(), 0u);
-    source.play(&tone);
-    source.detach();
-    EXPECT_FALSE(source.isPlaying());
+// Without a context (a machine with no sound device: the client runs
+// silent) nothing reaches OpenAL, whose every call would then leave an error
+// for the frame check; the bookkeeping between sources and buffers still
+// holds, so the game's code needs no second path.
+TEST(SoundWithoutDevice, SourcesBuffersAndChecksDoNothing) {
+    const std::string dir = TestSupport::makeTempDir();
+    writeWav(dir + "/tone.wav", 1.0, 440.0);
+    TestSupport::ChildProcess child([&dir] {
+        if (chdir(dir.c_str()) != 0 || Kestrum::AudioDevice::hasContext()) {
+            return 2;
+        }
+        int failures = 0;
+        auto expect = [&failures](bool ok, const char* what) {
+            if (!ok) {
+                std::fprintf(stderr, "failed: %s\n", what);
+                ++failures;
+            }
+        };
+        {
+            auto tone = std::make_unique<SoundBuffer>("tone.wav");
+            expect(!tone->isLoaded(), "nothing loaded");
+            SoundSource first(0, 0, 0);
+            SoundSource second(1, 2, 3);
+            expect(first.source() == 0 && second.source() == 0, "no source names");
+            first.play(tone.get());
+            second.play(tone.get());
+            first.setLooping(true);
+            first.setPosition(4, 5, 6);
+            expect(first.isLooping() && first.position() == glm::vec3(4, 5, 6), "values kept");
+            expect(!first.isPlaying(), "not playing");
+            expect(tone->sources() == std::vector<SoundSource*>{&first, &second}, "both bound");
+            second.detach();
+            expect(second.buffer() == nullptr && tone->sources() == std::vector<SoundSource*>{&first},
+                   "detached");
+            tone.reset();
+            expect(first.buffer() == nullptr, "unbound by the buffer's end");
+            first.stop();
+        }
+        Kestrum::Camera camera(0.0f, 0.0f, 0.75f, 90.0f, 1.0f, 0.01f, 100.0f);
+        camera.setPosition(1.0f, 2.0f, -3.0f);
+        Kestrum::drainAlErrors();
+        // Would end the process through the crash report if it asked OpenAL.
+        Kestrum::checkAlErrors(Kestrum::FatalFrameCheck);
+        return failures;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.waitForExit(std::chrono::seconds(20)), 0) << child.output();
+    EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt")) << TestSupport::readFile(dir + "/CrashReport.txt");
 }

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "support/ChildProcess.h"
 #include "support/X11Windows.h"
@@ -71,4 +76,108 @@ TEST(ClientProgram, OpensItsWindowAndACloseRequestEndsIt) {
     ASSERT_TRUE(TestSupport::requestWindowClose(client.pid()));
     EXPECT_EQ(client.waitForExit(20s), 0) << client.output();
     EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt")) << TestSupport::readFile(dir + "/CrashReport.txt");
+}
+
+// A machine with no sound device (here: a driver list naming no backend
+// openal-soft has) gets a silent game and one warning, not a crash report.
+TEST(ClientProgram, RunsSilentWithOneWarningWithoutASoundDevice) {
+    const std::string dir = TestSupport::makeRuntimeDir();
+    std::vector<std::string> environment = TestSupport::clientEnvironment();
+    environment.push_back("ALSOFT_DRIVERS=nosuchdevice");
+    ChildProcess client(BRINDLEMOOR_CLIENT_PATH, {}, dir, environment);
+    ASSERT_TRUE(TestSupport::waitForWindow(client.pid(), 20s)) << client.output();
+    // Long enough for many frames, each with its OpenAL check.
+    EXPECT_EQ(client.waitForExit(1500ms), std::nullopt) << client.output();
+    ASSERT_TRUE(TestSupport::requestWindowClose(client.pid()));
+    EXPECT_EQ(client.waitForExit(20s), 0) << client.output();
+    EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt")) << TestSupport::readFile(dir + "/CrashReport.txt");
+    const std::string& output = client.output();
+    const std::string warning = "Warning: no sound device could be opened; playing without sound.\n";
+    const size_t at = output.find(warning);
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(warning, at + 1), std::string::npos) << output;
+}
+
+// tools/run.sh (what play.sh ends in) says why a client could not start.
+class RunScript : public ::testing::Test {
+protected:
+    // A folder with both programs, the sounds, and only what the case adds.
+    RunScript() : dir_(TestSupport::makeTempDir()) {
+        for (const char* program : {BRINDLEMOOR_CLIENT_PATH, BRINDLEMOOR_SERVER_PATH}) {
+            const std::string name = std::string(program).substr(std::string(program).rfind('/') + 1);
+            EXPECT_EQ(symlink(program, (dir_ + "/" + name).c_str()), 0);
+        }
+        EXPECT_EQ(symlink(BRINDLEMOOR_RUN_DIR "/sound", (dir_ + "/sound").c_str()), 0);
+    }
+    std::pair<std::optional<int>, std::string> run(std::vector<std::string> environment) {
+        environment.push_back("BRINDLEMOOR_PORT=23481");
+        ChildProcess script(BRINDLEMOOR_TOOLS_DIR "/run.sh", {dir_}, dir_, environment);
+        const std::optional<int> status = script.waitForExit(30s);
+        return {status, script.output()};
+    }
+    std::string dir_;
+};
+
+TEST_F(RunScript, SaysThereIsNoDisplay) {
+    std::vector<std::string> environment = TestSupport::clientEnvironment();
+    environment.push_back("DISPLAY=");
+    const auto [status, output] = run(environment);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("no display (DISPLAY is not set)"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Brindlemoor Server"), std::string::npos) << "no server without a client:\n" << output;
+}
+
+TEST_F(RunScript, ShowsTheCrashReportLineOfAFatalStart) {
+    // An old record stays in the file but is not shown again.
+    {
+        std::ofstream old(dir_ + "/CrashReport.txt");
+        old << "An old record\nError Value: 3\n";
+    }
+    // No img/ folder: the first image cannot be loaded.
+    const auto [status, output] = run(TestSupport::clientEnvironment());
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("The client ended with status 1."), std::string::npos) << output;
+    EXPECT_NE(output.find("CrashReport.txt:\n  Error. Unable to load Spriteset texture img/"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("  Error Value: 6\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("An old record"), std::string::npos) << output;
+}
+
+// Leak checking stays on in the test programs and the processes they start,
+// with suppressions that name libraries only.
+TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    ASSERT_NE(options, nullptr);
+    const std::string text(options);
+    const size_t at = text.find("suppressions=");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string file = text.substr(at + 13, text.find(':', at) - at - 13);
+    std::istringstream lines(TestSupport::readFile(file));
+    int rules = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        ++rules;
+        EXPECT_EQ(line.rfind("leak:", 0), 0u) << line;
+        EXPECT_NE(line.find(".so"), std::string::npos) << "a library, not a function: " << line;
+    }
+    EXPECT_GT(rules, 0);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    EXPECT_EQ(asan ? std::string(asan).find("detect_leaks=0") : std::string::npos, std::string::npos);
+    for (const std::string& entry : TestSupport::clientEnvironment()) {
+        EXPECT_EQ(entry.find("detect_leaks=0"), std::string::npos) << entry;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // And it finds a leak: a child that loses memory and exits normally.
+    TestSupport::ChildProcess leaker([] {
+        void* volatile lost = std::malloc(64);
+        lost = nullptr;
+        (void)lost;
+        std::exit(0);
+        return 0;
+    });
+    EXPECT_NE(leaker.waitForExit(60s), 0);
+    EXPECT_NE(leaker.output().find("detected memory leaks"), std::string::npos) << leaker.output();
+#endif
 }

@@ -142,7 +142,11 @@ const std::string& ChildProcess::output() {
 }
 
 std::vector<std::string> clientEnvironment() {
-    return {"ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"};
+    std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", std::string("LSAN_OPTIONS=") + BRINDLEMOOR_LSAN_OPTIONS};
+    if (*BRINDLEMOOR_GL_PRELOAD) {
+        environment.push_back(std::string("LD_PRELOAD=") + BRINDLEMOOR_GL_PRELOAD);
+    }
+    return environment;
 }
 
 std::string makeTempDir() {

@@ -49,7 +49,8 @@ private:
 uint16_t portInOutput(ChildProcess& child, std::chrono::milliseconds timeout);
 
 // Environment for a client process under test: the null audio device, and
-// no leak check (Mesa's driver is unloaded at exit, its leaks unnamed).
+// the leak check's suppressions and resident GL driver (tests/CMakeLists.txt)
+// also when the test program was started without ctest's environment.
 std::vector<std::string> clientEnvironment();
 
 // A fresh, empty directory under the system's temporary folder.

@@ -17,12 +17,14 @@ RawClient::~RawClient() {
     }
 }
 
-void RawClient::connect(uint16_t port) {
+void RawClient::connect(uint16_t port, const char* server) {
     if (!host_) {
         return;
     }
     ENetAddress address{};
-    enet_address_set_host(&address, "127.0.0.1");
+    if (enet_address_set_host(&address, server) != 0) {
+        return;
+    }
     address.port = port;
     peer_ = enet_host_connect(host_, &address, Kestrum::ChannelCount, 0);
     enet_host_flush(host_);

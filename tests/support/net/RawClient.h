@@ -23,7 +23,7 @@ public:
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    void connect(uint16_t port);
+    void connect(uint16_t port, const char* address = "127.0.0.1");
     // Handles whatever arrived; never waits.
     void service();
     void send(uint8_t channel, const std::vector<uint8_t>& bytes, uint32_t flags);
@@ -34,6 +34,8 @@ public:
     // The id the server knows this client by.
     uint32_t peerId() const { return peer_ ? peer_->outgoingPeerID : 0; }
     ENetPeer* peer() const { return peer_; }
+    // The host's own counters are the bytes and packets on the wire.
+    const ENetHost* host() const { return host_; }
     // Keeping packets can be turned off where only the byte count matters.
     bool keepPackets = true;
     std::vector<ReceivedPacket> received;
