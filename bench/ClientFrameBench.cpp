@@ -5,7 +5,8 @@
 // gone is fired again, so the hits and their particles go on), 16 pick-ups
 // and an explosion every few frames. One frame is what the game loop does
 // for one tick: input, the client tick, the stage update and the render
-// (with glFinish, so that the driver's work is inside the frame).
+// (with glFinish, so that the driver's work is inside the frame). Frames
+// run back to back, not at the monitor's rate.
 //
 // Run it on a display: under xvfb-run Mesa's llvmpipe renders on worker
 // threads, so the main thread's CPU time (main_cpu_ms) and the whole
@@ -70,7 +71,7 @@ std::string runDir() {
 
 class BusyWave {
 public:
-    BusyWave() {
+    explicit BusyWave(bool busy) {
         if (chdir(runDir().c_str()) != 0) {
             std::fprintf(stderr, "no run directory at %s\n", runDir().c_str());
             std::exit(1);
@@ -80,6 +81,10 @@ public:
         ::CoglingGame::FightLevel* fight = ::CoglingGame::fightLevel;
         fight->configure({12.0f, 1.5f, 16.0f, 1.5f, 13.0f, 1.0f, 18.0f, 1.0f});
         game_.setCurrentLevel(fight);
+        busy_ = busy;
+        if (!busy_) {
+            return;
+        }
         for (uint32_t id = 0; id < Players; ++id) {
             create(id, TypeId::CoglingSling, {12.0f + 0.6f * static_cast<float>(id), 4.5f, -1.0f}, {0.0f, 0.0f, 0.0f});
         }
@@ -110,8 +115,10 @@ public:
 
     // One frame of the loop at 60 ticks a second.
     void frame() {
-        refire();
-        if (++frames_ % 6 == 0) {
+        if (busy_) {
+            refire();
+        }
+        if (busy_ && ++frames_ % 6 == 0) {
             ::CoglingGame::fightLevel->addParticle(std::make_unique<::CoglingGame::ExplodeParticle>(
                 ::CoglingGame::fightLevel, glm::vec3(uniform(4.0f, 34.0f), uniform(5.0f, 13.0f), -1.0f), false,
                 nullptr));
@@ -163,10 +170,11 @@ private:
     std::vector<uint32_t> shots_;
     uint32_t nextShotId_ = FirstShotId;
     uint64_t frames_ = 0;
+    bool busy_ = true;
 };
 
 void ClientFrame(benchmark::State& state) {
-    BusyWave wave;
+    BusyWave wave(state.range(0) != 0);
     for (int i = 0; i < 60; ++i) {
         wave.frame();
     }
@@ -196,7 +204,9 @@ void ClientFrame(benchmark::State& state) {
 
 }  // namespace
 
-// 600 frames: ten seconds at 60 a second.
-BENCHMARK(ClientFrame)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 600 frames: ten seconds at 60 a second. Not busy: the same fight level
+// with nothing in it (sky, clouds, the airship and the HUD), what every
+// frame costs before the first enemy.
+BENCHMARK(ClientFrame)->ArgName("busy")->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

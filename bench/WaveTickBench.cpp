@@ -12,8 +12,9 @@
 // the rest is the game's own step. Per client and second of game time: the
 // bytes on the wire as ENet counts them (the clients' hosts' received total
 // and the server host's sent total) and the payload the server queued, by
-// kind. The process's CPU (every thread, the clients' included) is given
-// too. Ticks run back to back, not paced at 60 a second.
+// kind (before ENet's range-coder compression, which the wire figures are
+// after). The process's CPU (every thread, the clients' included) is given
+// too.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,8 @@
 #include "net/PlayerInput.h"
 #include "physics/CollisionGrid.h"
 #include "support/net/RawClient.h"
+
+#include "LoopbackClients.h"
 
 using TestSupport::RawClient;
 
@@ -154,20 +157,10 @@ void __wrap_enet_packet_destroy(ENetPacket* packet) {
 
 namespace {
 
-std::vector<uint8_t> fireInput(uint8_t seq, float aimX, float aimY) {
-    Kestrum::PlayerInput input;
-    input.seq = seq;
-    input.buttons = Kestrum::withBit(0, Kestrum::FireBit, true);
-    input.aimX = aimX;
-    input.aimY = aimY;
-    Kestrum::PacketWriter writer;
-    input.encode(writer);
-    return {writer.data(), writer.data() + writer.length()};
-}
 
 class Match {
 public:
-    Match(int players, int32_t wave, bool keepTwenty)
+    Match(int players, int32_t wave, bool keepTwenty, bool compressed)
         : players_(players), server_(0, players), keepTwenty_(keepTwenty) {
         server_.init();
         // The game seeds from an address: the same draws on every run.
@@ -179,6 +172,13 @@ public:
             clients_.back()->connect(static_cast<uint16_t>(server_.port()));
         }
         pumpUntil([&] { return allConnected(); });
+        // What ENet's range coder costs and saves: off on both ends at once.
+        if (!compressed) {
+            enet_host_compress(Kestrum::NetworkedGame::host(), nullptr);
+            for (auto& client : clients_) {
+                enet_host_compress(client->peer()->host, nullptr);
+            }
+        }
         for (auto& client : clients_) {
             client->send(Kestrum::HelloChannel, {'b', 'e', 'n', 'c', 'h'}, ENET_PACKET_FLAG_RELIABLE);
         }
@@ -225,7 +225,7 @@ public:
         if (firing_ && ticks_ % 2 == 0) {
             seq_ = static_cast<uint8_t>((seq_ + 2) % 60);
             for (size_t i = 0; i < clients_.size() && i < aims_.size(); ++i) {
-                clients_[i]->send(Kestrum::StateChannel, fireInput(seq_, aims_[i].x, aims_[i].y), 0);
+                clients_[i]->send(Kestrum::StateChannel, BenchSupport::fireInput(seq_, aims_[i].x, aims_[i].y), 0);
             }
         }
         keepAlive();
@@ -297,22 +297,11 @@ private:
         }
     }
 
-    bool allConnected() const {
-        for (const auto& client : clients_) {
-            if (!client->isConnected()) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool allConnected() const { return BenchSupport::allConnected(clients_); }
 
     template <typename Done>
     void pumpUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        BenchSupport::pumpUntil([&] { tick(); }, done, std::chrono::seconds(20));
     }
 
     int players_;
@@ -333,7 +322,7 @@ private:
 
 void WaveTick(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
-    Match match(players, static_cast<int32_t>(state.range(1)), state.range(2) != 0);
+    Match match(players, static_cast<int32_t>(state.range(1)), state.range(2) != 0, state.range(4) != 0);
     const uint64_t startTicks = match.ticks();
     const uint64_t startReceived = match.clientReceived();
     const uint64_t startSent = match.serverSent();
@@ -345,7 +334,14 @@ void WaveTick(benchmark::State& state) {
     double wall = 0.0;
     double enemies = 0.0;
     double objects = 0.0;
+    const bool paced = state.range(3) != 0;
+    const auto tickLength = std::chrono::microseconds(1000000 / TicksPerSecond);
+    auto nextTick = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (paced) {
+            nextTick += tickLength;
+            std::this_thread::sleep_until(nextTick);
+        }
         match.tick();
         state.SetIterationTime(match.lastCpu());
         cpu += match.lastCpu();
@@ -387,14 +383,23 @@ void WaveTick(benchmark::State& state) {
 // 1200 ticks: 20 seconds of game time in wave 19 (strengths 1 to 3; wave
 // 20 is a battleship wave with a third of the budget). With keep20 the
 // fight is held at 20 enemies; without, the director's budget alone (about
-// a dozen at once).
+// a dozen at once). Paced runs tick 60 times a second of wall time, as the
+// server does, so ENet's own timers (pings, acknowledgements) run as they
+// would; the others run back to back. Without compress, ENet's range
+// coder is off at both ends (the game always has it on).
 BENCHMARK(WaveTick)
-    ->ArgNames({"players", "wave", "keep20"})
-    ->Args({12, 19, 1})
-    ->Args({12, 19, 0})
-    ->Args({24, 19, 1})
-    ->Args({48, 19, 1})
-    ->Args({64, 19, 1})
+    ->ArgNames({"players", "wave", "keep20", "paced", "compress"})
+    ->Args({12, 19, 1, 0, 1})
+    ->Args({12, 19, 0, 0, 1})
+    ->Args({24, 19, 1, 0, 1})
+    ->Args({48, 19, 1, 0, 1})
+    ->Args({64, 19, 1, 0, 1})
+    ->Args({12, 19, 1, 1, 1})
+    ->Args({24, 19, 1, 1, 1})
+    ->Args({48, 19, 1, 1, 1})
+    ->Args({64, 19, 1, 1, 1})
+    ->Args({12, 19, 1, 0, 0})
+    ->Args({64, 19, 1, 0, 0})
     ->Iterations(1200)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
