@@ -71,7 +71,7 @@ std::string runDir() {
 
 class BusyWave {
 public:
-    explicit BusyWave(bool busy) {
+    BusyWave() {
         if (chdir(runDir().c_str()) != 0) {
             std::fprintf(stderr, "no run directory at %s\n", runDir().c_str());
             std::exit(1);
@@ -81,10 +81,14 @@ public:
         ::CoglingGame::FightLevel* fight = ::CoglingGame::fightLevel;
         fight->configure({12.0f, 1.5f, 16.0f, 1.5f, 13.0f, 1.0f, 18.0f, 1.0f});
         game_.setCurrentLevel(fight);
-        busy_ = busy;
-        if (!busy_) {
+    }
+
+    // The players, enemies, pick-ups and shots, once.
+    void fill() {
+        if (busy_) {
             return;
         }
+        busy_ = true;
         for (uint32_t id = 0; id < Players; ++id) {
             create(id, TypeId::CoglingSling, {12.0f + 0.6f * static_cast<float>(id), 4.5f, -1.0f}, {0.0f, 0.0f, 0.0f});
         }
@@ -170,13 +174,19 @@ private:
     std::vector<uint32_t> shots_;
     uint32_t nextShotId_ = FirstShotId;
     uint64_t frames_ = 0;
-    bool busy_ = true;
+    bool busy_ = false;
 };
 
+// One game per process (GLFW does not start twice): the empty level is
+// measured first, then the same level filled.
+BusyWave* wave = nullptr;
+
 void ClientFrame(benchmark::State& state) {
-    BusyWave wave(state.range(0) != 0);
+    if (state.range(0) != 0) {
+        wave->fill();
+    }
     for (int i = 0; i < 60; ++i) {
-        wave.frame();
+        wave->frame();
     }
     double mainCpu = 0.0;
     double processCpu = 0.0;
@@ -187,12 +197,12 @@ void ClientFrame(benchmark::State& state) {
         const double thread = seconds(CLOCK_THREAD_CPUTIME_ID);
         const double process = seconds(CLOCK_PROCESS_CPUTIME_ID);
         const double start = seconds(CLOCK_MONOTONIC);
-        wave.frame();
+        wave->frame();
         wall += seconds(CLOCK_MONOTONIC) - start;
         mainCpu += seconds(CLOCK_THREAD_CPUTIME_ID) - thread;
         processCpu += seconds(CLOCK_PROCESS_CPUTIME_ID) - process;
-        objects += static_cast<double>(wave.objects());
-        particles += static_cast<double>(wave.particles());
+        objects += static_cast<double>(wave->objects());
+        particles += static_cast<double>(wave->particles());
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["wall_ms"] = wall / n * 1e3;
@@ -207,6 +217,17 @@ void ClientFrame(benchmark::State& state) {
 // 600 frames: ten seconds at 60 a second. Not busy: the same fight level
 // with nothing in it (sky, clouds, the airship and the HUD), what every
 // frame costs before the first enemy.
-BENCHMARK(ClientFrame)->ArgName("busy")->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ClientFrame)->ArgName("busy")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    auto owned = std::make_unique<BusyWave>();
+    wave = owned.get();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wave = nullptr;
+    return 0;
+}
