@@ -54,6 +54,8 @@
 #include "support/net/RawClient.h"
 #include "world/StateRecord.h"
 
+#include "LoopbackClients.h"
+
 using TestSupport::RawClient;
 
 namespace {
@@ -132,16 +134,6 @@ double threadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::vector<uint8_t> fireInput(uint8_t seq, float aimX, float aimY) {
-    Kestrum::PlayerInput input;
-    input.seq = seq;
-    input.buttons = Kestrum::withBit(0, Kestrum::FireBit, true);
-    input.aimX = aimX;
-    input.aimY = aimY;
-    Kestrum::PacketWriter writer;
-    input.encode(writer);
-    return {writer.data(), writer.data() + writer.length()};
-}
 
 class Fight {
 public:
@@ -183,10 +175,10 @@ public:
         if (ticks_ % 2 == 0 && aims_.size() == Players) {
             seq_ = static_cast<uint8_t>((seq_ + 2) % 60);
             for (size_t i = 0; i < clients_.size(); ++i) {
-                clients_[i]->send(Kestrum::StateChannel, fireInput(seq_, aims_[i].x, aims_[i].y), 0);
+                clients_[i]->send(Kestrum::StateChannel, BenchSupport::fireInput(seq_, aims_[i].x, aims_[i].y), 0);
             }
             for (size_t i = 0; i < direct_.size(); ++i) {
-                const auto input = fireInput(seq_, aims_[i].x, aims_[i].y);
+                const auto input = BenchSupport::fireInput(seq_, aims_[i].x, aims_[i].y);
                 direct_[i]->receiveInput(input.data(), input.size());
             }
         }
@@ -280,22 +272,11 @@ private:
 
     size_t lobbyPlayers() const { return CoglingGame::waitLevel->peers().size(); }
 
-    bool allConnected() const {
-        for (const auto& client : clients_) {
-            if (!client->isConnected()) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool allConnected() const { return BenchSupport::allConnected(clients_); }
 
     template <typename Done>
     void pumpUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        BenchSupport::pumpUntil([&] { tick(); }, done, std::chrono::seconds(10));
     }
 
     void enterFight() {

@@ -20,6 +20,8 @@
 #include "support/net/RawClient.h"
 #include "support/net/TestGame.h"
 
+#include "LoopbackClients.h"
+
 using namespace Kestrum;
 using TestSupport::RawClient;
 using TestSupport::TestGame;
@@ -88,22 +90,11 @@ public:
     void resetBytes() { bytesSent_ = 0; }
 
 private:
-    bool allConnected() const {
-        for (const auto& client : clients_) {
-            if (!client->isConnected()) {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool allConnected() const { return BenchSupport::allConnected(clients_); }
 
     template <typename Done>
     void pumpUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        BenchSupport::pumpUntil([&] { tick(); }, done, std::chrono::seconds(10));
     }
 
     void addObject(int index) {
