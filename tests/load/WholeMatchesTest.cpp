@@ -38,6 +38,22 @@ constexpr uint32_t RelaySeed = 31;
 // clean link it stays below 0.8 (a fall off the edge begins unforeseen).
 constexpr float KeyframeErrorBound = 1.0f;
 
+// What only one of the two sets holds, as "+id" and "-id".
+std::string difference(const std::set<uint32_t>& mine, const std::set<uint32_t>& theirs) {
+    std::ostringstream out;
+    for (uint32_t id : mine) {
+        if (!theirs.count(id)) {
+            out << " +" << id;
+        }
+    }
+    for (uint32_t id : theirs) {
+        if (!mine.count(id)) {
+            out << " -" << id;
+        }
+    }
+    return out.str();
+}
+
 class WholeMatches : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(enet_initialize(), 0); }
@@ -90,15 +106,21 @@ protected:
             EXPECT_EQ(r.playerCount, Players);
             // Every reliable message arrived, once and in its order.
             EXPECT_EQ(r.duplicateCreates, 0);
-            EXPECT_EQ(r.unknownRemovals, 0);
+            // An object made and gone within one server tick is announced
+            // only by its removal, to everyone alike; a lost create would
+            // show here as one player's surplus.
+            EXPECT_EQ(r.unknownRemovals, reports.front().unknownRemovals);
             EXPECT_GE(r.created.count(PlayerType) ? r.created.at(PlayerType) : 0, Players);
             EXPECT_GT(r.created.size(), 2u) << "enemies or shots besides the players";
             EXPECT_LT(TestSupport::keyframeErrorShare(r, 0.95), KeyframeErrorBound);
             // Everybody played both matches from the first tick to the last:
             // all saw the same objects come and go.
+            ASSERT_GE(r.arenas.size(), static_cast<size_t>(Matches));
             for (int m = 0; m < Matches; ++m) {
-                EXPECT_EQ(r.matches[m].created, reports.front().matches[m].created) << "match " << m + 1;
-                EXPECT_EQ(r.matches[m].removed, reports.front().matches[m].removed) << "match " << m + 1;
+                EXPECT_EQ(difference(r.arenas[m].created, reports.front().arenas[m].created), "")
+                    << "created in match " << m + 1;
+                EXPECT_EQ(difference(r.arenas[m].removed, reports.front().arenas[m].removed), "")
+                    << "removed in match " << m + 1;
             }
         }
     }
@@ -165,7 +187,7 @@ TEST_F(WholeMatches, TwelvePlayersPlayTwoMatchesAndAllComeBackToTheLobby) {
     expectCleanStop(server);
 }
 
-TEST_F(WholeMatches, DISABLED_TwelvePlayersPlayTwoMatchesBehindALossySlowLink) {
+TEST_F(WholeMatches, TwelvePlayersPlayTwoMatchesBehindALossySlowLink) {
     TestSupport::ServerProcess server(TestSupport::makeTempDir(), Players, serverEnvironment());
     ASSERT_TRUE(server.isListening());
     // 5 % lost each way, the rest 100 ms +- 20 ms late.

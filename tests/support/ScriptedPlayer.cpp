@@ -153,8 +153,8 @@ void ScriptedPlayer::takeObject(const std::vector<uint8_t>& bytes) {
         }
         if (level_ == CoglingGame::WaitLevelId) {
             lobbyPeak_ = std::max(lobbyPeak_, knownPlayers());
-        } else if (inMatch_) {
-            match_.created.insert(create->id);
+        } else if (level_ == CoglingGame::FightLevelId) {
+            arena_.created.insert(create->id);
         }
     } else if (const auto removal = Kestrum::ObjectRemove::decode(bytes.data(), bytes.size())) {
         ++seen_.removed;
@@ -164,8 +164,8 @@ void ScriptedPlayer::takeObject(const std::vector<uint8_t>& bytes) {
         } else {
             // Players leave the arena one after another at a game over, so
             // who saw whom go differs; every other removal reaches all.
-            if (inMatch_ && it->second != PlayerTypeId) {
-                match_.removed.insert(removal->id);
+            if (level_ == CoglingGame::FightLevelId && it->second != PlayerTypeId) {
+                arena_.removed.insert(removal->id);
             }
             known_.erase(it);
         }
@@ -177,6 +177,10 @@ void ScriptedPlayer::takeObject(const std::vector<uint8_t>& bytes) {
 }
 
 void ScriptedPlayer::enterLevel(int32_t level) {
+    if (level_ == CoglingGame::FightLevelId) {
+        seen_.arenas.push_back(std::move(arena_));
+        arena_ = ArenaSeen{};
+    }
     if (level_ == CoglingGame::WaitLevelId && level == CoglingGame::FightLevelId) {
         seen_.lobbyPlayersAtStart.push_back(lobbyPeak_);
         match_ = MatchSeen{};

@@ -33,8 +33,14 @@ struct MatchSeen {
     int32_t lastWave = 0;  // the last wave started
     int statistics = 0;    // GameOverStatistics received in it
     int waveGaps = 0;      // wave starts that did not follow the previous one
-    // Ids of the objects created in the arena, and of those but players
-    // removed there: the same for everyone who played the whole match.
+};
+
+// One stay in the arena as the object messages told it, up to the level
+// change out of it (the game over's events travel on another channel and may
+// come before the last of these).
+struct ArenaSeen {
+    // Ids of the objects created there, and of those but players removed
+    // there: the same for everyone who played the whole match.
     std::set<uint32_t> created;
     std::set<uint32_t> removed;
 };
@@ -66,6 +72,7 @@ struct PlayerReport {
     int32_t playerCount = -1;
     int32_t readyCount = -1;
     std::vector<MatchSeen> matches;  // finished ones
+    std::vector<ArenaSeen> arenas;   // stays in the arena that ended
     // The most player objects it knew at once in the lobby, each time it
     // left it for the arena.
     std::vector<int> lobbyPlayersAtStart;
@@ -115,6 +122,7 @@ private:
     // Objects of the current level it knows, by id, with their type ids.
     std::map<uint32_t, int32_t> known_;
     MatchSeen match_;
+    ArenaSeen arena_;
     int lobbyPeak_ = 0;
     std::chrono::steady_clock::time_point matchStart_;
     bool inMatch_ = false;
