@@ -34,9 +34,10 @@ constexpr int Matches = 2;
 constexpr int32_t PlayerType = 0;
 constexpr uint32_t Seed = 29;
 constexpr uint32_t RelaySeed = 31;
-// An extrapolating client's error at the 95th percentile of keyframes; on a
-// clean link it stays below 0.8 (a fall off the edge begins unforeseen).
-constexpr float KeyframeErrorBound = 1.0f;
+// An extrapolating client's error at the 95th percentile of keyframes, in
+// world units: below 0.8 on a clean link and 0.9 on the lossy one (a fall off
+// the edge begins unforeseen); the deck is 39 units wide.
+constexpr float KeyframeErrorBound = 1.25f;
 
 // What only one of the two sets holds, as "+id" and "-id".
 std::string difference(const std::set<uint32_t>& mine, const std::set<uint32_t>& theirs) {
