@@ -162,18 +162,23 @@ protected:
         std::puts(out.str().c_str());
     }
 
-    // All gone, then SIGTERM: exit 0 with nothing from the sanitizers.
+    // SIGTERM: exit 0 with nothing from the sanitizers.
+    static void expectSilentExit(TestSupport::ServerProcess& server) {
+        server.process().sendSignal(SIGTERM);
+        EXPECT_EQ(server.process().waitForExit(30s), std::optional<int>(0)) << server.process().output();
+        const std::string& output = server.process().output();
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+        EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+    }
+
+    // All gone, then a silent exit.
     static void expectCleanStop(TestSupport::ServerProcess& server) {
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (server.departures() < static_cast<size_t>(Players) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(100ms);
         }
         EXPECT_EQ(server.departures(), static_cast<size_t>(Players)) << server.process().output();
-        server.process().sendSignal(SIGTERM);
-        EXPECT_EQ(server.process().waitForExit(30s), std::optional<int>(0)) << server.process().output();
-        const std::string& output = server.process().output();
-        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
-        EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+        expectSilentExit(server);
     }
 };
 
@@ -210,3 +215,19 @@ TEST_F(WholeMatches, TwelvePlayersPlayTwoMatchesBehindALossySlowLink) {
     expectWholeMatches(reports);
     expectCleanStop(server);
 }
+
+#ifdef BRINDLEMOOR_LEAK_PRELOAD
+// The server's leak check is on in these runs: one lost allocation fails
+// both checks of the clean stop that the runs above expect.
+TEST_F(WholeMatches, ALeakInTheServerFailsTheCleanStop) {
+    auto environment = serverEnvironment();
+    environment.push_back(std::string("LD_PRELOAD=") + BRINDLEMOOR_LEAK_PRELOAD);
+    TestSupport::ServerProcess server(TestSupport::makeTempDir(), Players, environment);
+    ASSERT_TRUE(server.isListening()) << server.process().output();
+    server.process().sendSignal(SIGTERM);
+    const auto status = server.process().waitForExit(30s);
+    ASSERT_TRUE(status.has_value()) << server.process().output();
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(server.process().output().find("LeakSanitizer"), std::string::npos) << server.process().output();
+}
+#endif
