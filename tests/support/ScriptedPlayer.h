@@ -2,8 +2,7 @@
 // A player played by a script against a real brindlemoor-server, for load
 // tests: it connects, says hello, toggles ready in the lobby, plays at random
 // in the arena (walks, jumps, aims and fires; or, recklessly, walks off the
-// deck), follows the return to the
-// lobby and readies up again. It keeps what it saw and what it cost on the
+// deck), follows the return to the lobby and readies up again. It keeps what it saw and what it cost on the
 // wire (ENet's own counters, headers and compression included).
 // runScriptedPlayers drives several of them in one thread at 60 ticks per
 // second; the brindlemoor-players tool and the load tests use it.

@@ -3,7 +3,7 @@
 //   brindlemoor-players [--reckless] [--matches N] [port] [players] [seconds] [seed] [server address]
 // --reckless: the players walk off the deck, so matches end by the game's own
 // rules in bounded time; --matches N: stop once all are back in the lobby
-// after N matches (the seconds stay the limit).
+// after N matches (the seconds stay the limit; fewer matches by then exit 1).
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     enet_deinitialize();
     std::fputs(TestSupport::formatReports(reports).c_str(), stdout);
     for (const auto& report : reports) {
-        if (!report.connected || report.disconnects > 0) {
+        if (!report.connected || report.disconnects > 0 ||
+            static_cast<int>(report.matches.size()) < options.matches) {
             return 1;
         }
     }
