@@ -1,5 +1,7 @@
 #include "support/ScriptedPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "net/GameMessages.h"
 #include "net/ObjectMessages.h"
 #include "net/PlayerInput.h"
+#include "net/StateMessages.h"
 #include "support/net/Encoded.h"
 
 namespace TestSupport {
@@ -23,16 +26,32 @@ constexpr uint32_t TicksPerSecond = 60;
 // The level's extent in world units: aims fall anywhere in it.
 constexpr float LevelWidth = 39.0625f;
 constexpr float LevelHeight = 15.625f;
+constexpr int32_t PlayerTypeId = 0;
+constexpr float VelocityUnit = 1.0f / 256.0f;
+constexpr float MaxExtrapolationTicks = 36.0f;
+// More than any jump climbs in that time.
+constexpr float RespawnRise = 1.0f;
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(std::string name, uint32_t seed) : random_(seed) {
+ScriptedPlayer::ScriptedPlayer(std::string name, uint32_t seed, PlayStyle style) : random_(seed), style_(style) {
     seen_.name = std::move(name);
     client_.keepPackets = true;
 }
 
 void ScriptedPlayer::connect(const std::string& server, uint16_t port) {
     client_.connect(port, server.c_str());
+}
+
+void ScriptedPlayer::startLeaving() {
+    if (client_.isConnected()) {
+        enet_peer_disconnect(client_.peer(), 0);
+    }
+}
+
+void ScriptedPlayer::serviceOnly() {
+    client_.service();
+    client_.received.clear();
 }
 
 void ScriptedPlayer::leave() {
@@ -75,6 +94,9 @@ void ScriptedPlayer::take(const ReceivedPacket& packet) {
     case Kestrum::TextChannel:
         ++seen_.texts;
         break;
+    case Kestrum::StateChannel:
+        takeState(packet.bytes);
+        break;
     default:
         break;
     }
@@ -88,7 +110,17 @@ void ScriptedPlayer::takeEvent(const std::vector<uint8_t>& bytes) {
     }
     ++seen_.events;
     switch (event->kind) {
+    case CoglingGame::EventKind::ReadyCount:
+        seen_.readyCount = event->value;
+        break;
+    case CoglingGame::EventKind::PlayerCount:
+        seen_.playerCount = event->value;
+        break;
     case CoglingGame::EventKind::WaveStart:
+        if (event->value != match_.lastWave + 1) {
+            ++match_.waveGaps;
+        }
+        match_.lastWave = event->value;
         seen_.wavesStarted.push_back(event->value);
         break;
     case CoglingGame::EventKind::WaveComplete:
@@ -98,9 +130,15 @@ void ScriptedPlayer::takeEvent(const std::vector<uint8_t>& bytes) {
         // The server forgot who was ready: ready up again in the lobby.
         ++seen_.backToLobby;
         ready_ = false;
+        if (inMatch_) {
+            match_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - matchStart_).count();
+            seen_.matches.push_back(match_);
+            inMatch_ = false;
+        }
         break;
     case CoglingGame::EventKind::GameOverStatistics:
         ++seen_.statistics;
+        ++match_.statistics;
         break;
     default:
         break;
@@ -110,19 +148,97 @@ void ScriptedPlayer::takeEvent(const std::vector<uint8_t>& bytes) {
 void ScriptedPlayer::takeObject(const std::vector<uint8_t>& bytes) {
     if (const auto create = Kestrum::ObjectCreate::decode(bytes.data(), bytes.size())) {
         ++seen_.created[create->typeId];
-    } else if (Kestrum::ObjectRemove::decode(bytes.data(), bytes.size())) {
-        ++seen_.removed;
-    } else if (const auto change = Kestrum::LevelChange::decode(bytes.data(), bytes.size())) {
-        seen_.levels.push_back(change->levelId);
-        level_ = change->levelId;
-        // A short pause before readying, as a person would take.
-        readyDelay_ = static_cast<int>(random_() % TicksPerSecond);
-        if (level_ == CoglingGame::WaitLevelId) {
-            ready_ = false;
+        if (!known_.emplace(create->id, create->typeId).second) {
+            ++seen_.duplicateCreates;
         }
+        if (level_ == CoglingGame::WaitLevelId) {
+            lobbyPeak_ = std::max(lobbyPeak_, knownPlayers());
+        } else if (level_ == CoglingGame::FightLevelId) {
+            arena_.created.insert(create->id);
+        }
+    } else if (const auto removal = Kestrum::ObjectRemove::decode(bytes.data(), bytes.size())) {
+        ++seen_.removed;
+        const auto it = known_.find(removal->id);
+        if (it == known_.end()) {
+            ++seen_.unknownRemovals;
+        } else {
+            // Players leave the arena one after another at a game over, so
+            // who saw whom go differs; every other removal reaches all.
+            if (level_ == CoglingGame::FightLevelId && it->second != PlayerTypeId) {
+                arena_.removed.insert(removal->id);
+            }
+            known_.erase(it);
+        }
+    } else if (const auto change = Kestrum::LevelChange::decode(bytes.data(), bytes.size())) {
+        enterLevel(change->levelId);
     } else {
         ++seen_.undecoded;
     }
+}
+
+void ScriptedPlayer::enterLevel(int32_t level) {
+    if (level_ == CoglingGame::FightLevelId) {
+        seen_.arenas.push_back(std::move(arena_));
+        arena_ = ArenaSeen{};
+    }
+    if (level_ == CoglingGame::WaitLevelId && level == CoglingGame::FightLevelId) {
+        seen_.lobbyPlayersAtStart.push_back(lobbyPeak_);
+        match_ = MatchSeen{};
+        matchStart_ = std::chrono::steady_clock::now();
+        inMatch_ = true;
+    }
+    // The new level's objects follow; the old level's are gone for this client.
+    known_.clear();
+    lobbyPeak_ = 0;
+    hasKeyframe_ = false;
+    seen_.levels.push_back(level);
+    level_ = level;
+    // A short pause before readying, as a person would take.
+    readyDelay_ = static_cast<int>(random_() % TicksPerSecond);
+    if (level_ == CoglingGame::WaitLevelId) {
+        ready_ = false;
+    }
+}
+
+int ScriptedPlayer::knownPlayers() const {
+    return static_cast<int>(std::count_if(known_.begin(), known_.end(),
+                                          [](const auto& entry) { return entry.second == PlayerTypeId; }));
+}
+
+void ScriptedPlayer::takeState(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() != Kestrum::OwnPlayerState::FullLength) {
+        return;
+    }
+    const auto state = Kestrum::OwnPlayerState::decode(bytes.data(), bytes.size());
+    if (!state || state->id != client_.peerId()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const float x = state->position.x;
+    const float y = state->position.y;
+    const float ticks = std::chrono::duration<float>(now - keyframeTime_).count() * TicksPerSecond;
+    // Over longer silences (input unchanged, nothing relevant moved) no
+    // client would extrapolate blindly; those are not corrections.
+    // A fall off the deck puts the player back on it: the game's jump, not
+    // the network's.
+    const bool respawned = y > keyframeY_ + RespawnRise;
+    if (hasKeyframe_ && ticks <= MaxExtrapolationTicks && !respawned) {
+        // Moved on as the server moves: each tick's step is limited.
+        const float dx = x - (keyframeX_ + std::clamp(keyframeVX_, -MaxStepX, MaxStepX) * ticks);
+        const float dy = y - (keyframeY_ + std::clamp(keyframeVY_, -MaxStepY, MaxStepY) * ticks);
+        seen_.keyframeErrors.push_back(std::sqrt(dx * dx + dy * dy));
+    }
+    hasKeyframe_ = true;
+    keyframeTime_ = now;
+    keyframeX_ = x;
+    keyframeY_ = y;
+    keyframeVX_ = state->velocity[0] * VelocityUnit;
+    keyframeVY_ = state->velocity[1] * VelocityUnit;
+}
+
+bool ScriptedPlayer::settledInLobby(int matches, int players) const {
+    return static_cast<int>(seen_.matches.size()) >= matches && level_ == CoglingGame::WaitLevelId &&
+           seen_.playerCount == players && knownPlayers() == players;
 }
 
 void ScriptedPlayer::sendReady() {
@@ -143,7 +259,9 @@ void ScriptedPlayer::play(uint32_t tickIndex) {
     // A few changes a second: walk or stand, jump now and then, and fire in
     // bursts at random points of the level.
     uint8_t buttons = buttons_;
-    if (random_() % 20 == 0) {
+    if (style_ == PlayStyle::Reckless) {
+        buttons = static_cast<uint8_t>((buttons & ~Right) | Left);
+    } else if (random_() % 20 == 0) {
         const uint32_t walk = random_() % 3;
         buttons = static_cast<uint8_t>((buttons & ~(Left | Right)) | (walk == 0 ? Left : walk == 1 ? Right : 0));
     }
@@ -181,6 +299,7 @@ void ScriptedPlayer::play(uint32_t tickIndex) {
 PlayerReport ScriptedPlayer::report(double seconds) const {
     PlayerReport report = seen_;
     report.seconds = seconds;
+    report.lobbyPlayersNow = level_ == CoglingGame::WaitLevelId ? knownPlayers() : -1;
     if (const ENetHost* host = client_.host()) {
         report.bytesSent = host->totalSentData;
         report.bytesReceived = host->totalReceivedData;
@@ -193,7 +312,8 @@ PlayerReport ScriptedPlayer::report(double seconds) const {
 std::vector<PlayerReport> runScriptedPlayers(const SwarmOptions& options) {
     std::vector<std::unique_ptr<ScriptedPlayer>> players;
     for (int i = 0; i < options.players; ++i) {
-        players.push_back(std::make_unique<ScriptedPlayer>("bot" + std::to_string(i + 1), options.seed + 7919u * i));
+        players.push_back(
+            std::make_unique<ScriptedPlayer>("bot" + std::to_string(i + 1), options.seed + 7919u * i, options.style));
         players.back()->connect(options.server, options.port);
     }
     const auto start = std::chrono::steady_clock::now();
@@ -203,6 +323,11 @@ std::vector<PlayerReport> runScriptedPlayers(const SwarmOptions& options) {
         for (auto& player : players) {
             player->tick(tick);
         }
+        if (options.matches > 0 &&
+            std::all_of(players.begin(), players.end(),
+                        [&](const auto& p) { return p->settledInLobby(options.matches, options.players); })) {
+            break;
+        }
         next += tickLength;
         std::this_thread::sleep_until(next);
     }
@@ -210,9 +335,32 @@ std::vector<PlayerReport> runScriptedPlayers(const SwarmOptions& options) {
     std::vector<PlayerReport> reports;
     for (auto& player : players) {
         reports.push_back(player->report(seconds));
+        player->startLeaving();
+    }
+    // Said goodbye reliably, so the server sees them go at once even when a
+    // lossy link eats a datagram; whoever is not gone in time is cut off.
+    const auto goodbyeEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < goodbyeEnd &&
+           std::any_of(players.begin(), players.end(), [](const auto& p) { return p->isConnected(); })) {
+        for (auto& player : players) {
+            player->serviceOnly();
+        }
+        std::this_thread::sleep_for(tickLength);
+    }
+    for (auto& player : players) {
         player->leave();
     }
     return reports;
+}
+
+float keyframeErrorShare(const PlayerReport& report, double share) {
+    if (report.keyframeErrors.empty()) {
+        return 0.0f;
+    }
+    std::vector<float> errors = report.keyframeErrors;
+    std::sort(errors.begin(), errors.end());
+    const auto at = static_cast<size_t>(share * static_cast<double>(errors.size() - 1));
+    return errors[at];
 }
 
 std::string formatReports(const std::vector<PlayerReport>& reports) {
@@ -234,6 +382,15 @@ std::string formatReports(const std::vector<PlayerReport>& reports) {
         out << "levels";
         for (int32_t level : r.levels) {
             out << ' ' << level;
+        }
+        for (const MatchSeen& match : r.matches) {
+            std::snprintf(line, sizeof line, " | match %.1f s to wave %d", match.seconds, match.lastWave);
+            out << line;
+        }
+        if (!r.keyframeErrors.empty()) {
+            std::snprintf(line, sizeof line, " | keyframe off by p95 %.3f max %.3f", keyframeErrorShare(r, 0.95),
+                          keyframeErrorShare(r, 1.0));
+            out << line;
         }
         out << '\n';
     }

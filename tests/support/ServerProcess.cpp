@@ -34,7 +34,8 @@ uint16_t freeUdpPort() {
     return port;
 }
 
-ServerProcess::ServerProcess(const std::string& workingDir, int playerCap) {
+ServerProcess::ServerProcess(const std::string& workingDir, int playerCap,
+                             const std::vector<std::string>& extraEnvironment) {
     for (int attempt = 0; attempt < Attempts && port_ == 0; ++attempt) {
         const uint16_t port = freeUdpPort();
         if (port == 0) {
@@ -42,7 +43,7 @@ ServerProcess::ServerProcess(const std::string& workingDir, int playerCap) {
         }
         process_ = std::make_unique<ChildProcess>(
             BRINDLEMOOR_SERVER_PATH, std::vector<std::string>{std::to_string(port), std::to_string(playerCap)},
-            workingDir);
+            workingDir, extraEnvironment);
         // Printed only once the host is up; a taken port ends the server first.
         if (process_->waitForOutput("Listening on port: " + std::to_string(port) + "\n", StartTimeout)) {
             port_ = port;

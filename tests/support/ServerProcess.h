@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 
@@ -14,7 +15,8 @@ namespace TestSupport {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& workingDir, int playerCap = 12);
+    explicit ServerProcess(const std::string& workingDir, int playerCap = 12,
+                           const std::vector<std::string>& extraEnvironment = {});
 
     // The server printed its port: its host is up.
     bool isListening() const { return port_ != 0; }
