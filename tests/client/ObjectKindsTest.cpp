@@ -23,9 +23,10 @@ namespace {
 
 // The groups whose classes exist: the factory must build every id of them.
 // A new group joins this list together with its factory cases.
-constexpr std::array<KindGroup, 7> BuiltGroups = {KindGroup::Player,    KindGroup::PlayerShot, KindGroup::EnemyShot,
-                                                KindGroup::StatBoost, KindGroup::Equip,      KindGroup::Effect,
-                                                KindGroup::Heal};
+constexpr std::array<KindGroup, 11> BuiltGroups = {
+    KindGroup::Player,    KindGroup::PlayerShot, KindGroup::EnemyShot, KindGroup::Aircraft,
+    KindGroup::Battleship, KindGroup::Tank,      KindGroup::Walker,    KindGroup::StatBoost,
+    KindGroup::Equip,     KindGroup::Effect,     KindGroup::Heal};
 
 bool isBuilt(KindGroup group) {
     return std::find(BuiltGroups.begin(), BuiltGroups.end(), group) != BuiltGroups.end();
