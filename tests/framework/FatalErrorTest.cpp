@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/FatalError.h"
@@ -15,6 +16,8 @@ using TestSupport::readFile;
 
 namespace {
 
+constexpr const char* ChildDirVariable = "BRINDLEMOOR_FATAL_TEST_DIR";
+
 // Runs each test in a fresh working directory: the report lands there.
 class FatalErrorTest : public ::testing::Test {
 protected:
@@ -24,7 +27,9 @@ protected:
         char buffer[4096];
         ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
         previous_ = buffer;
-        dir_ = makeTempDir();
+        // A re-executed death test child writes where its parent reads.
+        const char* inherited = std::getenv(ChildDirVariable);
+        dir_ = inherited ? inherited : makeTempDir();
         ASSERT_EQ(chdir(dir_.c_str()), 0);
     }
     void TearDown() override { ASSERT_EQ(chdir(previous_.c_str()), 0); }
@@ -72,7 +77,12 @@ TEST_F(FatalErrorTest, AlCheckReportsAPendingErrorAndPassesWhenThereIsNone) {
     checkAlErrors(3);  // nothing pending: returns
 
     alSourcei(987654, AL_LOOPING, AL_TRUE);  // no such source
+    // OpenAL's mixer thread may hold a lock at a plain fork and hang the
+    // child: this one is started afresh and runs up to here again.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(setenv(ChildDirVariable, dir_.c_str(), 1), 0);
     EXPECT_EXIT(checkAlErrors(3), ::testing::ExitedWithCode(1), "");
+    unsetenv(ChildDirVariable);
     EXPECT_EQ(report(), "AL error: AL_INVALID_NAME\nError Value: 3\n");
 
     alcMakeContextCurrent(nullptr);

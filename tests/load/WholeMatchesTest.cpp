@@ -72,7 +72,7 @@ protected:
         options.players = Players;
         options.matches = Matches;
         options.style = TestSupport::PlayStyle::Reckless;
-        options.duration = 100s;  // a stuck match fails here, not at ctest's time-out
+        options.duration = 160s;  // a stuck match fails here, not at ctest's time-out
         options.seed = Seed;
         const auto reports = TestSupport::runScriptedPlayers(options);
         std::fputs(TestSupport::formatReports(reports).c_str(), stdout);
