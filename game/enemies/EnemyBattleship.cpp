@@ -161,7 +161,11 @@ void EnemyBattleship::steer(uint8_t course, const Kestrum::CollisionBox& b, cons
 }
 
 void EnemyBattleship::serverStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) {
-    if (isDead() && gameRunning()) {
+    if (isDead()) {
+        // Killed by the game over it drops nothing and fires nothing.
+        if (!gameRunning()) {
+            return;
+        }
         const uint32_t rolls = static_cast<uint32_t>(Kestrum::rand15()) % ExtraDropRolls + MinDropRolls;
         for (uint32_t i = 0; i < rolls; ++i) {
             dropPowerups(position, DropOdds, DropOdds, DropOdds);

@@ -193,8 +193,8 @@ void EnemyWalker::serverStep(Kestrum::StateRecord& record, glm::vec3& position, 
         }
         return;
     }
-    // A dying walker does not shoot.
-    if (hitPoints() == 0) {
+    // A dying walker does not shoot, nor one the game over killed.
+    if (hitPoints() == 0 || isDead()) {
         return;
     }
     buster_->tickCooldown();
