@@ -10,7 +10,6 @@
 #include "levels/CoglingLevel.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
-#include "render/Drawable3D.h"
 #include "render/DrawableTiled.h"
 #include "render/SpritesetTiled.h"
 #include "weapons/BombDropper.h"
@@ -57,7 +56,6 @@ constexpr float CrossingBombDrop = -0.025f;
 // Behind the play plane it shows darker and bluer.
 constexpr float BackCourseZ = -1.0f;
 constexpr std::array<float, 3> BackCourseShade{0.25f, 0.25f, 0.1f};
-constexpr float Pi = 3.14159265f;
 
 }  // namespace
 
@@ -233,14 +231,7 @@ void EnemyBattleship::clientStep(Kestrum::StateRecord& record, glm::vec3& positi
         }
         setColour(colour);
     }
-    if (Kestrum::Drawable3D* s = sprite()) {
-        const float turned = s->rotationY();
-        if (facingRight_ && turned == 0.0f) {
-            s->rotate(0.0f, Pi, 0.0f);
-        } else if (!facingRight_ && turned != 0.0f) {
-            s->rotate(0.0f, -turned, 0.0f);
-        }
-    }
+    faceByTurn(!facingRight_);
     if (!Kestrum::testBit(state, DyingBit)) {
         return;
     }

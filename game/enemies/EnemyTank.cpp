@@ -206,7 +206,7 @@ void EnemyTank::showFrame(uint8_t state) {
     }
     // The firing column shows from the next step on, and stays.
     firing_ = Kestrum::testBit(state, HaltedBit);
-    face(Kestrum::testBit(state, FacingLeftBit));
+    faceByTurn(Kestrum::testBit(state, FacingLeftBit));
     if (animationTimer_ <= 0) {
         const int column = (frames->column() + 1) % WalkingColumns;
         frames->setColumn(column);

@@ -242,7 +242,8 @@ void EnemyWalker::showFrame(uint8_t state) {
         frames->setColumn(AimingColumn);
         return;
     }
-    face(Kestrum::testBit(state, FacingLeftBit));
+    // As for the tank: from the sprite's turn, which tipping over resets.
+    faceByTurn(Kestrum::testBit(state, FacingLeftBit));
     if (animationTimer_ <= 0) {
         frames->setColumn((frames->column() + 1) % WalkingColumns);
         animationTimer_ = StrideTicks;
