@@ -172,7 +172,12 @@ void CoglingGame::createScreenElements() {
 }
 
 size_t CoglingGame::playerNameLength() {
-    return clientInitLevel ? clientInitLevel->name().size() : 0;
+    if (!clientInitLevel) {
+        return 0;
+    }
+    // The server prefixes the name it kept of the hello, not the one typed.
+    const std::string& name = clientInitLevel->name();
+    return helloName(reinterpret_cast<const unsigned char*>(name.data()), name.size()).size();
 }
 
 std::string CoglingGame::waveStatus() {

@@ -62,7 +62,8 @@ public:
     static int32_t playerCount() { return instance_->playerCount_; }
     static bool isLocalReady() { return instance_->localReady_; }
     bool isGameRunning() const { return gameRunning_; }
-    // Client: the length of the name typed on the connect screen.
+    // Client: the length of the player's name as the server keeps it from
+    // the hello (at most 31 bytes, up to the first NUL).
     static size_t playerNameLength();
     // Client: the HUD's line on the match's wave.
     static std::string waveStatus();

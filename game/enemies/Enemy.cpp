@@ -217,6 +217,19 @@ void Enemy::face(bool left) {
     }
 }
 
+void Enemy::faceByTurn(bool left) {
+    Kestrum::Drawable3D* s = sprite();
+    if (!s) {
+        return;
+    }
+    const float turned = s->rotationY();
+    if (left && turned != 0.0f) {
+        s->rotate(0.0f, -turned, 0.0f);
+    } else if (!left && turned == 0.0f) {
+        s->rotate(0.0f, Pi, 0.0f);
+    }
+}
+
 void Enemy::countDyingTick(const glm::vec3& position, Kestrum::SoundBuffer* sound) {
     dyingTicks_ += 1;
     if (dyingTicks_ % 5 == 0) {

@@ -108,9 +108,12 @@ protected:
     bool isShownRed() const;
     void playSound(Kestrum::SoundBuffer* sound);
     // The sprite is drawn unturned while facing left, turned by pi about its
-    // vertical axis while facing right; turned only on a change.
+    // vertical axis while facing right; turned only on a change. The
+    // aircraft remembers which way it turned its sprite.
     void face(bool left);
-    bool spriteFacesLeft() const { return spriteFacesLeft_; }
+    // The same, read from the sprite's own turn about its vertical axis, so
+    // that a turn made elsewhere (the walker's tipping over) counts too.
+    void faceByTurn(bool left);
     // One dying client step: every fifth makes an explosion.
     void countDyingTick(const glm::vec3& position, Kestrum::SoundBuffer* sound);
     // A red flash somewhere on the sprite: four draws (x, y, z, sound).

@@ -93,8 +93,9 @@ void EnemyAir::simulate(Kestrum::StateRecord& record, glm::vec3& position, glm::
 }
 
 void EnemyAir::serverStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3& velocity) {
-    if (isDead() && gameRunning()) {
-        if (static_cast<uint32_t>(Kestrum::rand15()) % DropOutOf < DropChances) {
+    if (isDead()) {
+        // Killed by the game over it drops nothing and fires nothing.
+        if (gameRunning() && static_cast<uint32_t>(Kestrum::rand15()) % DropOutOf < DropChances) {
             dropPowerups(position, SlingshotOdds, BbGunOdds, SpicyCurryOdds);
         }
         return;

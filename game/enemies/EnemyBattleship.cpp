@@ -10,7 +10,6 @@
 #include "levels/CoglingLevel.h"
 #include "physics/CollisionBox.h"
 #include "physics/CollisionGrid.h"
-#include "render/Drawable3D.h"
 #include "render/DrawableTiled.h"
 #include "render/SpritesetTiled.h"
 #include "weapons/BombDropper.h"
@@ -57,7 +56,6 @@ constexpr float CrossingBombDrop = -0.025f;
 // Behind the play plane it shows darker and bluer.
 constexpr float BackCourseZ = -1.0f;
 constexpr std::array<float, 3> BackCourseShade{0.25f, 0.25f, 0.1f};
-constexpr float Pi = 3.14159265f;
 
 }  // namespace
 
@@ -161,7 +159,11 @@ void EnemyBattleship::steer(uint8_t course, const Kestrum::CollisionBox& b, cons
 }
 
 void EnemyBattleship::serverStep(Kestrum::StateRecord& record, glm::vec3& position, glm::vec3& velocity) {
-    if (isDead() && gameRunning()) {
+    if (isDead()) {
+        // Killed by the game over it drops nothing and fires nothing.
+        if (!gameRunning()) {
+            return;
+        }
         const uint32_t rolls = static_cast<uint32_t>(Kestrum::rand15()) % ExtraDropRolls + MinDropRolls;
         for (uint32_t i = 0; i < rolls; ++i) {
             dropPowerups(position, DropOdds, DropOdds, DropOdds);
@@ -229,14 +231,7 @@ void EnemyBattleship::clientStep(Kestrum::StateRecord& record, glm::vec3& positi
         }
         setColour(colour);
     }
-    if (Kestrum::Drawable3D* s = sprite()) {
-        const float turned = s->rotationY();
-        if (facingRight_ && turned == 0.0f) {
-            s->rotate(0.0f, Pi, 0.0f);
-        } else if (!facingRight_ && turned != 0.0f) {
-            s->rotate(0.0f, -turned, 0.0f);
-        }
-    }
+    faceByTurn(!facingRight_);
     if (!Kestrum::testBit(state, DyingBit)) {
         return;
     }

@@ -142,7 +142,11 @@ void EnemyTank::standOnGeometry(glm::vec3& position, glm::vec3& velocity) {
 }
 
 void EnemyTank::serverStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
-    if (isDead() && gameRunning()) {
+    if (isDead()) {
+        // Killed by the game over it drops nothing and fires nothing.
+        if (!gameRunning()) {
+            return;
+        }
         position.x += collisionBox_.width / 2.0f;
         for (int roll = 0; roll < DropRolls; ++roll) {
             dropPowerups(position, DropOdds, DropOdds, DropOdds);
@@ -202,7 +206,7 @@ void EnemyTank::showFrame(uint8_t state) {
     }
     // The firing column shows from the next step on, and stays.
     firing_ = Kestrum::testBit(state, HaltedBit);
-    face(Kestrum::testBit(state, FacingLeftBit));
+    faceByTurn(Kestrum::testBit(state, FacingLeftBit));
     if (animationTimer_ <= 0) {
         const int column = (frames->column() + 1) % WalkingColumns;
         frames->setColumn(column);

@@ -193,8 +193,8 @@ void EnemyWalker::serverStep(Kestrum::StateRecord& record, glm::vec3& position, 
         }
         return;
     }
-    // A dying walker does not shoot.
-    if (hitPoints() == 0) {
+    // A dying walker does not shoot, nor one the game over killed.
+    if (hitPoints() == 0 || isDead()) {
         return;
     }
     buster_->tickCooldown();
@@ -242,7 +242,8 @@ void EnemyWalker::showFrame(uint8_t state) {
         frames->setColumn(AimingColumn);
         return;
     }
-    face(Kestrum::testBit(state, FacingLeftBit));
+    // As for the tank: from the sprite's turn, which tipping over resets.
+    faceByTurn(Kestrum::testBit(state, FacingLeftBit));
     if (animationTimer_ <= 0) {
         frames->setColumn((frames->column() + 1) % WalkingColumns);
         animationTimer_ = StrideTicks;

@@ -16,21 +16,18 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads one line into field, keeping at most MaxFieldLength characters;
-// false when the line was longer (or the file has ended).
+// Reads one line into field, keeping its first MaxFieldLength characters
+// and passing over the rest, so that a long name does not cost the address
+// and the port; false once the file has ended.
 bool readField(std::FILE* file, std::string& field) {
     int c = std::fgetc(file);
     if (c == EOF) {
         return false;
     }
     for (; c != EOF && c != '\n'; c = std::fgetc(file)) {
-        if (c == '\r') {
-            continue;
+        if (c != '\r' && field.size() < ConnectData::MaxFieldLength) {
+            field.push_back(static_cast<char>(c));
         }
-        if (field.size() == ConnectData::MaxFieldLength) {
-            return false;
-        }
-        field.push_back(static_cast<char>(c));
     }
     return c == '\n';
 }

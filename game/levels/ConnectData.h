@@ -18,8 +18,8 @@ struct ConnectData {
     std::string port;
 
     // A missing file gives empty fields. A line over MaxFieldLength gives
-    // its first MaxFieldLength characters and leaves the fields after it
-    // empty; "\r" and "\n" never reach a field.
+    // its first MaxFieldLength characters, and the lines after it still
+    // load; "\r" and "\n" never reach a field.
     static ConnectData load(const std::string& path);
     // False, and nothing written, when the file cannot be opened.
     bool save(const std::string& path) const;

@@ -1,6 +1,5 @@
 #include "shots/Bomb.h"
 
-#include "CoglingGame.h"
 #include "Resources.h"
 #include "levels/CoglingLevel.h"
 #include "physics/CollisionGrid.h"
@@ -45,7 +44,7 @@ void Bomb::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3&) {
         if (!touchesGeometry()) {
             return;
         }
-        CoglingGame::instance()->damageAirship(hitDamage());
+        damageAirship();
         blast(position);
         kill();
         return;

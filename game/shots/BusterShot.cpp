@@ -1,6 +1,5 @@
 #include "shots/BusterShot.h"
 
-#include "CoglingGame.h"
 #include "Resources.h"
 #include "levels/CoglingLevel.h"
 #include "physics/CollisionGrid.h"
@@ -47,7 +46,7 @@ void BusterShot::localStep(Kestrum::StateRecord&, glm::vec3& position, glm::vec3
         return;
     }
     if (touchesGeometry()) {
-        CoglingGame::instance()->damageAirship(hitDamage());
+        damageAirship();
         kill();
     }
 }

@@ -103,9 +103,16 @@ bool Shot::touchesGeometry() {
     return !gameLevel()->geometryGrid()->query(collisionBox_).empty();
 }
 
+void Shot::damageAirship() {
+    CoglingGame* game = CoglingGame::instance();
+    if (game->isGameRunning()) {
+        game->damageAirship(damage_);
+    }
+}
+
 void Shot::damageAirshipOnGeometry() {
     if (touchesGeometry()) {
-        CoglingGame::instance()->damageAirship(damage_);
+        damageAirship();
     }
 }
 

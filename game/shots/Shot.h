@@ -52,7 +52,10 @@ protected:
     // Grows the box by the blast's reach and damages and pushes away every
     // live player in it.
     void blast(const glm::vec3& position);
-    // The airship takes the shot's damage when the box touches geometry.
+    // The airship takes the shot's damage, during a match only: what is
+    // still flying after the game over must not carry into the next one.
+    void damageAirship();
+    // The same when the box touches geometry.
     void damageAirshipOnGeometry();
     // Client: whether the own player is close enough for the end to show.
     bool nearLocalPlayer() const;

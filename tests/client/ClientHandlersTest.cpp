@@ -335,6 +335,36 @@ TEST_F(ClientHandlers, ChatTypingAndReadiness) {
     EXPECT_TRUE(::CoglingGame::CoglingGame::inputEnabled());
 }
 
+TEST_F(ClientHandlers, TheChatLineLeavesRoomForTheNameTheServerKept) {
+    struct Case {
+        std::string name;
+        size_t cap;
+    } cases[] = {
+        {"Ann", 63},
+        {std::string(31, 'n'), 35},
+        {std::string(32, 'n'), 35},
+        {std::string(70, 'n'), 35},
+        {std::string("Ann\0Bob", 7), 63},
+    };
+    enter(waitLevel);
+    ticks(51);
+    press(GLFW_KEY_ENTER);
+    game_->update();
+    ASSERT_TRUE(chatLog->isOpen());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        clientInitLevel->name() = c.name;
+        press(GLFW_KEY_DELETE);
+        game_->update();
+        Kestrum::Game::input()->clearTick();
+        for (char ch : std::string(80, 'q')) {
+            Kestrum::Game::charCallback(static_cast<unsigned char>(ch));
+        }
+        game_->update();
+        EXPECT_EQ(waitLevel->chatLine().size(), c.cap);
+    }
+}
+
 TEST_F(ClientHandlers, EffectIconsFourToARow) {
     enter(fightLevel);
     Player* own = game_->addPlayer(0);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "ElementsFixture.h"
 #include "shots/AirplaneShot.h"
@@ -32,7 +34,11 @@ uint32_t airshipHealth() {
 
 class ShotTest : public ::testing::Test {
 protected:
-    ShotTest() { server.arena.addPeer(&shooter.peer); }
+    ShotTest() {
+        server.arena.addPeer(&shooter.peer);
+        // The enemies' shots damage the airship only while a match runs.
+        ::CoglingGame::CoglingGame::setGameRunning();
+    }
 
     template <typename T>
     T* shot(glm::vec3 at, glm::vec3 velocity = Still, uint8_t damage = 3) {
@@ -309,6 +315,44 @@ TEST_F(ShotTest, ABusterShotHurtsTheFirstPlayerMetEvenADeadOneToNoEffect) {
     step(*buster);
     EXPECT_TRUE(buster->isDead());
     EXPECT_EQ(airshipHealth(), airship - 3);
+}
+
+TEST_F(ShotTest, NoShotDamagesTheAirshipOutsideAMatch) {
+    struct Case {
+        const char* name;
+        std::function<Shot*()> fire;
+    } cases[] = {
+        {"bomb on the floor",
+         [this] { return shot<CoglingGame::Bomb>({15.0f, 4.45f, -1.0f}, Still, 2); }},
+        {"bomb on a player on the floor",
+         [this] {
+             server.player(0, {15.0f, Arena::FloorTop, -1.0f});
+             return shot<CoglingGame::Bomb>({15.05f, Arena::FloorTop + 0.05f, -1.0f}, Still, 2);
+         }},
+        {"launched bomb on the floor",
+         [this] {
+             return shot<CoglingGame::BombLaunched>({15.0f, 4.45f, -1.0f}, {0.0f, 0.0f, 0.01f}, 2);
+         }},
+        {"Buster shot on the floor",
+         [this] { return shot<CoglingGame::BusterShot>({15.0f, 4.45f, -1.0f}, Still, 2); }},
+    };
+    for (const bool running : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (running ? ", in a match" : ", after it"));
+            if (running) {
+                ::CoglingGame::CoglingGame::setGameRunning();
+            } else {
+                server.game.returnToLobby();
+            }
+            ASSERT_EQ(server.game.isGameRunning(), running);
+            const uint32_t airship = airshipHealth();
+            Shot* s = c.fire();
+            step(*s);
+            EXPECT_TRUE(s->isDead());
+            EXPECT_EQ(airshipHealth(), running ? airship - 2 : airship);
+            server.arena.clear();
+        }
+    }
 }
 
 TEST_F(ShotTest, AShotAddedWhileItsLevelStepsIsTestedInThatTickAndRemovedAtItsEnd) {

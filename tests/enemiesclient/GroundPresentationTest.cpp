@@ -214,6 +214,39 @@ TEST_F(GroundClient, AWalkerStridesEveryFiveStepsBlinksWhenHurtAndTipsOverWhenDy
     EXPECT_EQ(frames(*falling).column(), 1) << "in the air";
 }
 
+TEST_F(GroundClient, ATippedWalkerFacesAsItsStateByteSaysForTheRestOfItsSinking) {
+    struct Case {
+        const char* name;
+        bool killedFacingLeft;
+        bool dyingFacingLeft;  // bit 0 of the dying steps, until it turns
+    } cases[] = {
+        {"killed facing left, dying facing left", true, true},
+        {"killed facing left, dying facing right", true, false},
+        {"killed facing right, dying facing left", false, true},
+        {"killed facing right, dying facing right", false, false},
+    };
+    const auto facing = [](bool left) { return left ? 0.0f : Pi; };
+    float x = 14.6f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enemy* walker = create(TypeId::EnemyWalkerLevel1, {x += 0.5f, PlatformTop, Plane});
+        show(*walker, c.killedFacingLeft ? FacingLeft : 0);
+        EXPECT_EQ(frames(*walker).rotationY(), facing(c.killedFacingLeft));
+        // Tipping over turns it back to the left, whichever way it faced.
+        show(*walker, Dying | (c.dyingFacingLeft ? FacingLeft : 0));
+        EXPECT_EQ(frames(*walker).rotationY(), 0.0f);
+        EXPECT_EQ(frames(*walker).rotationZ(), -Pi / 2.0f);
+        // Then it faces by bit 0, also when the server turns it while it sinks.
+        for (const bool left : {c.dyingFacingLeft, c.dyingFacingLeft, !c.dyingFacingLeft, !c.dyingFacingLeft}) {
+            SCOPED_TRACE(left ? "bit 0 set" : "bit 0 clear");
+            show(*walker, Dying | (left ? FacingLeft : 0));
+            EXPECT_EQ(frames(*walker).rotationY(), facing(left));
+            EXPECT_EQ(frames(*walker).rotationZ(), -Pi / 2.0f) << "tipped over once";
+            EXPECT_EQ(frames(*walker).column(), 7);
+        }
+    }
+}
+
 namespace {
 
 // Window pixel of a world point under this frame's camera matrix.

@@ -24,6 +24,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
 TEST(ConnectData, LoadsThreeBoundedLines) {
     const std::string forty(40, 'n');
     const std::string thirtyOne(31, 'n');
+    const std::string thirtyTwo(32, 'n');
+    const std::string veryLong(100000, 'n');
     struct Case {
         const char* what;
         std::optional<std::string> file;  // none: no file at all
@@ -34,8 +36,15 @@ TEST(ConnectData, LoadsThreeBoundedLines) {
         {"three lines", "Ann\n127.0.0.1\n9876", "Ann", "127.0.0.1", "9876"},
         {"line breaks after every line", "Ann\n127.0.0.1\n9876\n", "Ann", "127.0.0.1", "9876"},
         {"CRLF", "Ann\r\n127.0.0.1\r\n9876\r\n", "Ann", "127.0.0.1", "9876"},
-        {"40-character name", forty + "\n127.0.0.1\n9876", thirtyOne, "", ""},
+        {"31-character name", thirtyOne + "\n127.0.0.1\n9876", thirtyOne, "127.0.0.1", "9876"},
+        {"32-character name", thirtyTwo + "\n127.0.0.1\n9876", thirtyOne, "127.0.0.1", "9876"},
+        {"40-character name", forty + "\n127.0.0.1\n9876", thirtyOne, "127.0.0.1", "9876"},
+        {"very long name", veryLong + "\n127.0.0.1\n9876\n", thirtyOne, "127.0.0.1", "9876"},
+        {"40-character address", "Ann\n" + forty + "\n9876", "Ann", thirtyOne, "9876"},
+        {"40-character port, no line break", "Ann\nhost\n" + forty, "Ann", "host", thirtyOne},
+        {"40-character name alone, no line break", forty, thirtyOne, "", ""},
         {"31 characters and CRLF fit", thirtyOne + "\r\nhost\r\n1", thirtyOne, "host", "1"},
+        {"40 characters and CRLF", forty + "\r\nhost\r\n1\r\n", thirtyOne, "host", "1"},
         {"one line", "Ann", "Ann", "", ""},
         {"empty name", "\nhost\n80", "", "host", "80"},
     };
