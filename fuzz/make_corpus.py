@@ -225,7 +225,16 @@ def game_client_seeds():
     lobby += fight + frame + client_packet(OBJECT, level_change(7)) + bytes([LOSE]) + frame
     lobby += client_packet(OBJECT, level_change(WAIT_LEVEL)) + client_packet(OBJECT, object_create(0, 0)) + frame
 
-    return {"every_kind": kinds, "battleship_courses": ships, "match_events": match, "lobby_keys_and_text": lobby}
+    # Tanks and battleships sent off at velocities near the float limit,
+    # then stepped and drawn: at infinity their sounds would end the client.
+    absurd = fight
+    for object_id, type_id, velocity in ((300, 12, (0, -1.7e38, 0)), (301, 16, (0, -1.7e38, 0)),
+                                         (302, 15, (3.4e38, 0, 0)), (303, 19, (0, 0, 1e30))):
+        absurd += client_packet(OBJECT, object_create(object_id, type_id, (10, 8, -1), velocity))
+    absurd += frame * 3
+
+    return {"every_kind": kinds, "battleship_courses": ships, "match_events": match, "lobby_keys_and_text": lobby,
+            "absurd_velocities": absurd}
 
 
 def write(target, seeds):

@@ -6,7 +6,6 @@
 #include "ObjectFactory.h"
 #include "ObjectKinds.h"
 #include "audio/SoundSource.h"
-#include "chat/ChatAllowance.h"
 #include "chat/ChatLog.h"
 #include "chat/ChatText.h"
 #include "core/ConsoleText.h"
@@ -239,6 +238,10 @@ void CoglingGame::onClientMessage(ENetPeer* peer, const uint8_t* data, size_t le
         countDropped();
         return;
     }
+    if (!takeReadyToggle(*record)) {
+        ++readyTogglesDropped_;
+        return;
+    }
     if (!*ready && record->ready) {
         record->ready = 0;
         --readyCount_;
@@ -247,6 +250,29 @@ void CoglingGame::onClientMessage(ENetPeer* peer, const uint8_t* data, size_t le
         ++readyCount_;
     }
     broadcastReadyCount();
+}
+
+bool CoglingGame::takeReadyToggle(const Kestrum::PeerRecord& record) {
+    auto it = allowances_.find(record.id);
+    if (it == allowances_.end()) {
+        return false;
+    }
+    // Each toggle is told to everyone: over its allowance it is dropped, so
+    // that one player cannot bury the others' connections under broadcasts.
+    Allowances& allowance = it->second;
+    if (allowance.ready.take(enet_time_get())) {
+        allowance.readyRefusedInARow = 0;
+        return true;
+    }
+    // No client of ours sends on after that many refusals. Such a flood
+    // costs the server more to receive than to drop: it is disconnected, at
+    // the end of the tick once its player is in a level.
+    if (++allowance.readyRefusedInARow >= ReadyFloodToggles) {
+        if (Kestrum::Level* level = findLevel(record.levelId)) {
+            level->disconnectPeerLater(record.id);
+        }
+    }
+    return false;
 }
 
 void CoglingGame::onClientHello(ENetPeer* peer, const uint8_t* data, size_t length) {
@@ -267,7 +293,7 @@ void CoglingGame::onClientHello(ENetPeer* peer, const uint8_t* data, size_t leng
                                                  glm::vec3(0.0f));
     record->player = player.get();
     player.release()->queueLevelTransfer(WaitLevelId, ArenaLayout{});
-    chatAllowances_[record->id] = ChatAllowance{};
+    allowances_[record->id] = Allowances{};
 
     broadcastPlayerCount();
     if (gameRunning_) {
@@ -287,8 +313,8 @@ void CoglingGame::onClientText(ENetPeer* peer, const char* text, size_t length, 
         return;
     }
     // Over its allowance a line is dropped: the others' chat still goes out.
-    auto allowance = chatAllowances_.find(record->id);
-    if (allowance == chatAllowances_.end() || !allowance->second.take(enet_time_get())) {
+    auto allowance = allowances_.find(record->id);
+    if (allowance == allowances_.end() || !allowance->second.chat.take(enet_time_get())) {
         ++chatLinesDropped_;
         return;
     }
@@ -302,7 +328,7 @@ void CoglingGame::onClientDisconnected(ENetPeer* peer) {
     if (!record || !record->greeted) {
         return;
     }
-    chatAllowances_.erase(record->id);
+    allowances_.erase(record->id);
     broadcastPlayerCount();
     broadcastText(record->name + " has disconnected.", static_cast<uint8_t>(TextStyle::Notice));
     auto* player = static_cast<Player*>(record->player);

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "Resources.h"
-#include "chat/ChatAllowance.h"
+#include "net/Allowance.h"
 #include "net/NetworkedGame.h"
 
 namespace Kestrum {
@@ -33,6 +33,15 @@ struct ServerEvent;
 class CoglingGame : public Kestrum::NetworkedGame {
 public:
     static constexpr uint32_t AirshipMaxHealth = 100;
+    // Server: what one player may make everyone hear. Chat: a burst of 5
+    // lines, then two a second. Ready toggles: a burst of 30, then twenty a
+    // second, faster than anyone presses F4 by hand; a player refused ten
+    // bursts' worth in a row is flooding and is disconnected.
+    static constexpr uint32_t ChatBurstLines = 5;
+    static constexpr uint32_t ChatMsPerLine = 500;
+    static constexpr uint32_t ReadyBurstToggles = 30;
+    static constexpr uint32_t ReadyMsPerToggle = 50;
+    static constexpr uint32_t ReadyFloodToggles = 10 * ReadyBurstToggles;
 
     // The server: headless, listening on port for up to playerCap clients.
     CoglingGame(int32_t port, int32_t playerCap);
@@ -68,8 +77,10 @@ public:
     // Client: the HUD's line on the match's wave.
     static std::string waveStatus();
     int32_t readyCount() const { return readyCount_; }
-    // Server: chat lines dropped as over their sender's allowance.
+    // Server: chat lines and ready toggles dropped as over their sender's
+    // allowance.
     uint64_t chatLinesDropped() const { return chatLinesDropped_; }
+    uint64_t readyTogglesDropped() const { return readyTogglesDropped_; }
     void setLocalReady(bool ready) { localReady_ = ready; }
 
 protected:
@@ -89,6 +100,8 @@ private:
     CoglingGame(bool headless, int32_t port, int32_t playerCap);
     void initClient();
     void createScreenElements();
+    // Server: whether a ready toggle of this player is within its allowance.
+    bool takeReadyToggle(const Kestrum::PeerRecord& record);
     void broadcastEvent(const std::vector<uint8_t>& message);
     void broadcastReadyCount();
     void broadcastPlayerCount();
@@ -110,9 +123,15 @@ private:
     bool localReady_ = false;
     int32_t readyCount_ = 0;
     int32_t playerCount_ = 0;
-    // Server: each player's chat allowance, by peer id.
-    std::map<uint32_t, ChatAllowance> chatAllowances_;
+    struct Allowances {
+        Allowance chat{ChatBurstLines, ChatMsPerLine};
+        Allowance ready{ReadyBurstToggles, ReadyMsPerToggle};
+        uint32_t readyRefusedInARow = 0;
+    };
+    // Server: each player's allowances, by peer id.
+    std::map<uint32_t, Allowances> allowances_;
     uint64_t chatLinesDropped_ = 0;
+    uint64_t readyTogglesDropped_ = 0;
 
     Resources resources_;
     std::unique_ptr<WaitLevel> waitLevel_;

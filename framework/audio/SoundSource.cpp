@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <cmath>
+
 #include "audio/AudioDevice.h"
 #include "audio/SoundBuffer.h"
 
@@ -86,6 +88,11 @@ void SoundSource::setLooping(bool looping) {
 }
 
 void SoundSource::setPosition(float x, float y, float z) {
+    // OpenAL refuses it with an error that would end the program at the
+    // next frame's check: the source stays where it was last heard.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        return;
+    }
     position_ = glm::vec3(x, y, z);
     if (source_ != 0) {
         alSource3f(source_, AL_POSITION, x, y, z);

@@ -27,6 +27,7 @@ public:
     void stop();
     // Sends AL_LOOPING only when the value changes.
     void setLooping(bool looping);
+    // A position that is not finite is ignored.
     void setPosition(float x, float y, float z);
     // Stops, unbinds and leaves the buffer's list; the source stays usable.
     void detach();

@@ -432,7 +432,9 @@ void NetworkedGame::carryOut(const LevelTransfer& transfer) {
 
 bool NetworkedGame::queuePacket(ENetPeer* peer, uint8_t channel, const void* data, size_t length,
                                 uint32_t flags) {
-    if (!peer) {
+    // No message is empty, and ENet's range coder would read the missing
+    // data of an empty packet.
+    if (!peer || length == 0) {
         return false;
     }
     ENetPacket* packet = enet_packet_create(data, length, flags);
@@ -465,7 +467,8 @@ bool NetworkedGame::sendPacket(ENetPeer* peer, uint8_t channel, const PacketWrit
 }
 
 void NetworkedGame::broadcastPacket(uint8_t channel, const void* data, size_t length, size_t counted) {
-    if (!host_) {
+    // Nothing empty, as for one peer.
+    if (!host_ || length == 0) {
         return;
     }
     ENetPacket* packet = enet_packet_create(data, length, ENET_PACKET_FLAG_RELIABLE);

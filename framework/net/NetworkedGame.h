@@ -90,7 +90,7 @@ public:
     void broadcastText(const std::string& text, uint8_t kind);
     void sendText(const std::string& text, ENetPeer* peer);
     // The one way a packet goes to one peer: the bytes are copied, counted
-    // once queued, and a packet ENet refuses is freed.
+    // once queued, and a packet ENet refuses is freed. Nothing empty is sent.
     static bool sendPacket(ENetPeer* peer, uint8_t channel, const void* data, size_t length, uint32_t flags);
     static bool sendPacket(ENetPeer* peer, uint8_t channel, const PacketWriter& writer, uint32_t flags);
 

@@ -46,6 +46,11 @@ std::optional<ObjectCreate> ObjectCreate::decode(const uint8_t* data, size_t len
     if (!readVector(data + 12, message.position) || !readVector(data + 24, message.velocity)) {
         return std::nullopt;
     }
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(message.velocity[axis]) > MaxCreateSpeed) {
+            return std::nullopt;
+        }
+    }
     return message;
 }
 

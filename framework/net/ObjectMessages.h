@@ -12,8 +12,8 @@
 //   36  1    state byte
 //
 // Little-endian and unaligned. A decoder accepts exactly its length, a type
-// id of 0 to 39 and finite floats; a layout value that is not finite reads
-// as 0.
+// id of 0 to 39 and finite floats, and a create's velocity only within
+// MaxCreateSpeed a component; a layout value that is not finite reads as 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,11 @@ class PacketWriter;
 
 // Type ids name the classes of replicated objects.
 constexpr int32_t TypeIdCount = 40;
+// Units per tick. The state messages carry at most half a unit, nothing the
+// game fires reaches 13, and an object that moves by a finite amount this
+// small stays finite for as long as it lives: a create's velocity near the
+// float limit would step its object to infinity within two ticks.
+constexpr float MaxCreateSpeed = 32.0f;
 
 struct ObjectCreate {
     static constexpr size_t Length = 37;

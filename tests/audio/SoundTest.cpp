@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,21 @@ TEST_F(Sound, LoopingAndPositionReachOpenAl) {
     alGetSourcefv(source.source(), AL_POSITION, at);
     EXPECT_EQ(glm::vec3(at[0], at[1], at[2]), glm::vec3(4, 5, -6));
     EXPECT_EQ(source.position(), glm::vec3(4, 5, -6));
+}
+
+TEST_F(Sound, APositionThatIsNotFiniteNeverReachesOpenAl) {
+    SoundSource source(0, 0, 0);
+    source.setPosition(4, 5, -6);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const glm::vec3& at : {glm::vec3(0, -inf, -1), glm::vec3(inf, 0, 0), glm::vec3(1, 2, nan)}) {
+        source.setPosition(at.x, at.y, at.z);
+        EXPECT_EQ(alGetError(), AL_NO_ERROR);
+        float heard[3] = {0, 0, 0};
+        alGetSourcefv(source.source(), AL_POSITION, heard);
+        EXPECT_EQ(glm::vec3(heard[0], heard[1], heard[2]), glm::vec3(4, 5, -6)) << "where it was last heard";
+        EXPECT_EQ(source.position(), glm::vec3(4, 5, -6));
+    }
 }
 
 // A busy wave: every element and particle holds a source.

@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "CoglingGame.h"
-#include "chat/ChatAllowance.h"
 #include "chat/ChatText.h"
 #include "net/Channels.h"
 #include "net/GameMessages.h"
@@ -40,6 +39,7 @@ using TestSupport::hasText;
 namespace {
 
 using Steady = std::chrono::steady_clock;
+using Game = ::CoglingGame::CoglingGame;
 
 double secondsSince(Steady::time_point start) {
     return std::chrono::duration<double>(Steady::now() - start).count();
@@ -235,8 +235,8 @@ TEST(ConnectionSlots, AChatFloodIsCutToTheAllowanceAndOthersStillSpeak) {
     net.idle(20);
 
     const size_t relayed = linesStartingWith(bob, "Ann: spam");
-    EXPECT_GE(relayed, ChatAllowance::BurstLines);
-    EXPECT_LE(relayed, ChatAllowance::BurstLines + floodSeconds * 1000 / ChatAllowance::MsPerLine + 1);
+    EXPECT_GE(relayed, Game::ChatBurstLines);
+    EXPECT_LE(relayed, Game::ChatBurstLines + floodSeconds * 1000 / Game::ChatMsPerLine + 1);
     EXPECT_EQ(relayed + net.server.chatLinesDropped(), static_cast<size_t>(Flood));
     EXPECT_TRUE(hasText(bob, TextStyle::Chat, "Ann: spam 0")) << "the burst goes out first";
     std::printf("[ figures  ] a flood of %d chat lines in %.3f s: %zu relayed, %llu dropped; the other "
@@ -244,7 +244,7 @@ TEST(ConnectionSlots, AChatFloodIsCutToTheAllowanceAndOthersStillSpeak) {
                 Flood, floodSeconds, relayed, static_cast<unsigned long long>(net.server.chatLinesDropped()));
 
     // The allowance comes back at its rate.
-    std::this_thread::sleep_for(std::chrono::milliseconds(ChatAllowance::MsPerLine));
+    std::this_thread::sleep_for(std::chrono::milliseconds(Game::ChatMsPerLine));
     ann.send(TextChannel, chat("later"), ENET_PACKET_FLAG_RELIABLE);
     EXPECT_TRUE(net.pump([&] { return hasText(bob, TextStyle::Chat, "Ann: later"); }));
 }

@@ -369,6 +369,36 @@ TEST(ServerLoopback, AClientSixteenInputsBehindIsDisconnectedAtTheEndOfTheTick) 
     EXPECT_EQ(net.server.clientsGone, 1);
 }
 
+TEST(ServerLoopback, AnEmptyPayloadIsRefusedOnEveryWayOut) {
+    Loopback net;
+    RawClient& a = net.join("a");
+    RawClient& b = net.join("b");
+    net.settle();
+    ENetPeer* peer = net.server.lobby().findPeer(a.peerId());
+    ASSERT_NE(peer, nullptr);
+
+    // With the range coder on, ENet would read an empty packet's missing
+    // data as it compressed the datagram.
+    const uint8_t event[] = {4, 1, 0, 0, 0};
+    EXPECT_FALSE(NetworkedGame::sendPacket(peer, EventChannel, event, 0, ENET_PACKET_FLAG_RELIABLE));
+    EXPECT_FALSE(NetworkedGame::sendPacket(peer, StateChannel, nullptr, 0, ENET_PACKET_FLAG_UNSEQUENCED));
+    net.server.sendTo(event, 0, peer);
+    net.server.broadcast(event, 0);
+    EXPECT_TRUE(enet_list_empty(&peer->outgoingCommands));
+    EXPECT_EQ(NetworkedGame::bytesSent(), 0u);
+    enet_host_flush(NetworkedGame::host());
+
+    net.server.broadcast(event, sizeof event);
+    enet_host_flush(NetworkedGame::host());
+    for (RawClient* client : {&a, &b}) {
+        ASSERT_TRUE(net.pump([&] { return !client->on(EventChannel, sizeof event).empty(); }, 5000ms, false));
+        net.pump([] { return false; }, 20ms, false);
+        ASSERT_EQ(client->on(EventChannel, sizeof event).size(), 1u);
+        EXPECT_EQ(client->received.size(), 1u) << "the empty ones never went";
+        EXPECT_FALSE(client->wasDisconnected());
+    }
+}
+
 TEST(ServerLoopback, PacketsBeyondTheLargestMessageGoNeitherWay) {
     Loopback net;
     RawClient& a = net.join("a");

@@ -12,6 +12,7 @@
 #include "net/PlayerInput.h"
 #include "net/StateMessages.h"
 #include "net/TextMessage.h"
+#include "net/WireFormat.h"
 #include "support/net/Encoded.h"
 
 using namespace Kestrum;
@@ -37,6 +38,12 @@ const Bytes F2 = {0x00, 0x00, 0x00, 0x40};
 const Bytes FMinus1 = {0x00, 0x00, 0x80, 0xBF};
 const Bytes FNaN = {0x00, 0x00, 0xC0, 0x7F};
 const Bytes FInf = {0x00, 0x00, 0x80, 0x7F};
+
+Bytes f32(float value) {
+    Bytes bytes(4);
+    Wire::putF32(bytes.data(), value);
+    return bytes;
+}
 
 PlayerInput input(uint8_t seq, uint8_t buttons, float aimX = 0, float aimY = 0) {
     PlayerInput in;
@@ -202,6 +209,8 @@ TEST(ObjectCodec, ObjectCreateLayout) {
 TEST(ObjectCodec, ObjectCreateRefusals) {
     const Bytes valid = encoded(ObjectCreate{21, 3, 39, {1, 2, -1}, {0, 0, 0}, 4});
     EXPECT_TRUE(ObjectCreate::decode(valid.data(), valid.size()));
+    const Bytes fastest = encoded(ObjectCreate{21, 3, 12, {1, 2, -1}, {MaxCreateSpeed, -MaxCreateSpeed, 0}, 0});
+    EXPECT_TRUE(ObjectCreate::decode(fastest.data(), fastest.size())) << "the largest speed";
     struct Case {
         const char* name;
         size_t offset;
@@ -215,6 +224,9 @@ TEST(ObjectCodec, ObjectCreateRefusals) {
         {"type with an upper byte set", 8, {7, 0, 1, 0}, 37},
         {"NaN position", 12, FNaN, 37},
         {"infinite velocity", 28, FInf, 37},
+        {"velocity y -1.7e38", 28, f32(-1.7e38f), 37},
+        {"velocity x just beyond the largest speed", 24, f32(std::nextafter(MaxCreateSpeed, 64.0f)), 37},
+        {"velocity z below minus the largest speed", 32, f32(-MaxCreateSpeed - 1), 37},
     };
     for (const auto& c : cases) {
         Bytes bytes = valid;
