@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "support/ChildProcess.h"
@@ -27,6 +29,33 @@ std::string serverConsoleFor(const std::vector<std::string>& arguments) {
     server.sendSignal(SIGTERM);
     EXPECT_EQ(server.waitForExit(10s), 0);
     return server.output();
+}
+
+// The sanitizer hooks a program defines itself: their defaults would win
+// over the environment the tests give it. The runtime's own defaults are
+// weak symbols; a program's are strong ones.
+std::vector<std::string> compiledInSanitizerDefaults(const std::string& program) {
+    static const std::set<std::string> hooks = {"__asan_default_options", "__lsan_default_options",
+                                                "__lsan_default_suppressions"};
+    FILE* symbols = popen(("nm -D --defined-only '" + program + "' 2>&1").c_str(), "r");
+    if (!symbols) {
+        return {"nm could not be started"};
+    }
+    std::vector<std::string> found;
+    std::string listing;
+    char line[1024];
+    while (std::fgets(line, sizeof line, symbols)) {
+        listing += line;
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name && type == "T" && hooks.count(name)) {
+            found.push_back(name);
+        }
+    }
+    if (pclose(symbols) != 0) {
+        found.push_back("nm failed: " + listing);
+    }
+    return found;
 }
 
 }  // namespace
@@ -168,6 +197,14 @@ TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
     for (const std::string& entry : TestSupport::clientEnvironment()) {
         EXPECT_EQ(entry.find("detect_leaks=0"), std::string::npos) << entry;
     }
+    // Nor does any program compile in defaults that would win over it.
+    std::istringstream programs(TestSupport::readFile(BRINDLEMOOR_TEST_PROGRAMS));
+    int checked = 0;
+    for (std::string program; std::getline(programs, program);) {
+        ++checked;
+        EXPECT_EQ(compiledInSanitizerDefaults(program), std::vector<std::string>{}) << program;
+    }
+    EXPECT_GT(checked, 20);
 #if defined(__SANITIZE_ADDRESS__)
     // And it finds a leak: a child that loses memory and exits normally.
     TestSupport::ChildProcess leaker([] {
@@ -181,3 +218,15 @@ TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
     EXPECT_NE(leaker.output().find("detected memory leaks"), std::string::npos) << leaker.output();
 #endif
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A program with its leak check compiled off loses memory unreported, and
+// the guard above names it.
+TEST(LeakCheck, TheGuardNamesAProgramThatCompilesItsLeakCheckOff) {
+    TestSupport::ChildProcess program(BRINDLEMOOR_LEAK_CHECK_OFF, {}, TestSupport::makeTempDir());
+    EXPECT_EQ(program.waitForExit(60s), 0) << program.output();
+    EXPECT_EQ(program.output().find("detected memory leaks"), std::string::npos) << program.output();
+    EXPECT_EQ(compiledInSanitizerDefaults(BRINDLEMOOR_LEAK_CHECK_OFF),
+              std::vector<std::string>{"__asan_default_options"});
+}
+#endif
