@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "support/ChildProcess.h"
+#include "support/PacedClients.h"
+#include "support/ServerProcess.h"
 #include "support/X11Windows.h"
 
 using namespace std::chrono_literals;
@@ -93,6 +95,31 @@ TEST(ServerProgram, InterruptEndsItCleanly) {
         ASSERT_TRUE(server.waitForOutput("Maximum players: 12", 10s));
         server.sendSignal(signal);
         EXPECT_EQ(server.waitForExit(10s), 0) << server.output();
+        EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt"));
+    }
+}
+
+// Its players are back on their connect screens at once, not after their
+// time-out: those in the lobby and one that never said hello.
+TEST(ServerProgram, AStopDisconnectsEveryPeerAtOnce) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        const std::string dir = TestSupport::makeTempDir();
+        TestSupport::ServerProcess server(dir);
+        ASSERT_TRUE(server.isListening());
+        TestSupport::PacedClients peers(server.port());
+        ASSERT_NE(peers.join("Ann"), nullptr);
+        ASSERT_NE(peers.join("Bob"), nullptr);
+        peers.clients.push_back(std::make_unique<TestSupport::RawClient>());
+        TestSupport::RawClient& silent = *peers.clients.back();
+        silent.connect(server.port());
+        ASSERT_TRUE(peers.pump([&] { return silent.isConnected(); }, 5s));
+
+        server.process().sendSignal(signal);
+        const auto sent = std::chrono::steady_clock::now();
+        EXPECT_TRUE(peers.pump([&] { return peers.disconnectedCount() == peers.clients.size(); }, 1s))
+            << peers.disconnectedCount() << " of " << peers.clients.size() << " told, signal " << signal;
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+        EXPECT_EQ(server.process().waitForExit(10s), 0) << server.process().output();
         EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt"));
     }
 }
