@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -165,14 +168,63 @@ protected:
         }
         EXPECT_EQ(symlink(BRINDLEMOOR_RUN_DIR "/sound", (dir_ + "/sound").c_str()), 0);
     }
-    std::pair<std::optional<int>, std::string> run(std::vector<std::string> environment) {
-        environment.push_back("BRINDLEMOOR_PORT=23481");
+    std::pair<std::optional<int>, std::string> run(std::vector<std::string> environment, uint16_t port = 23481) {
+        environment.push_back("BRINDLEMOOR_PORT=" + std::to_string(port));
         ChildProcess script(BRINDLEMOOR_TOOLS_DIR "/run.sh", {dir_}, dir_, environment);
         const std::optional<int> status = script.waitForExit(30s);
         return {status, script.output()};
     }
+    // The shell is no program of ours: the sanitizer's runtime is not
+    // preloaded into it (it reports what bash keeps at exit).
+    static std::vector<std::string> shellEnvironment() { return {"LD_PRELOAD="}; }
+    // In place of the real client, one that only says it started: these
+    // cases are about the server's start.
+    void fakeClient() {
+        const std::string path = dir_ + "/brindlemoor";
+        EXPECT_EQ(unlink(path.c_str()), 0);
+        {
+            std::ofstream script(path);
+            script << "#!/bin/sh\necho 'The client started.'\n";
+        }
+        EXPECT_EQ(chmod(path.c_str(), 0755), 0);
+    }
     std::string dir_;
 };
+
+TEST_F(RunScript, StartsTheClientOnceTheServerListens) {
+    fakeClient();
+    const uint16_t port = TestSupport::freeUdpPort();
+    ASSERT_NE(port, 0);
+    const auto [status, output] = run(shellEnvironment(), port);
+    EXPECT_EQ(status, 0) << output;
+    const size_t listening = output.find("Listening on port: " + std::to_string(port) + "\n");
+    ASSERT_NE(listening, std::string::npos) << output;
+    EXPECT_NE(output.find("The client started.", listening), std::string::npos) << output;
+}
+
+TEST_F(RunScript, StartsNoClientWhenTheServerCannotTakeItsPort) {
+    fakeClient();
+    // Held as another program would hold it.
+    const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const uint16_t port = ntohs(address.sin_port);
+
+    const auto [status, output] = run(shellEnvironment(), port);
+    close(holder);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_EQ(output.find("The client started."), std::string::npos) << output;
+    EXPECT_NE(output.find("The server could not start on port " + std::to_string(port)), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("CrashReport.txt:\n  An error occurred while trying to create server host.\n"),
+              std::string::npos)
+        << output;
+}
 
 TEST_F(RunScript, SaysThereIsNoDisplay) {
     std::vector<std::string> environment = TestSupport::clientEnvironment();
