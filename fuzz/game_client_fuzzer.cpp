@@ -104,18 +104,21 @@ void seeRuntimeFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        std::fprintf(stderr, "The game client fuzzer needs an X display (xvfb-run -a).\n");
-        return 1;
-    }
-    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "GLFW error %x: %s\n", code, text); });
-    seeRuntimeFolder();
     setenv("ALSOFT_DRIVERS", "null", 0);
     // Mesa's simplest rasteriser on the calling thread: several times
     // faster here than llvmpipe, which compiles and threads for every state.
     setenv("GALLIUM_DRIVER", "softpipe", 0);
     setenv("LP_NUM_THREADS", "0", 0);
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "GLFW error %x: %s\n", code, text); });
+    // libFuzzer ignores this function's result: without a window every
+    // input would meet a game that was never made.
+    if (!glfwInit()) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "The game client fuzzer needs an X display (xvfb-run -a); DISPLAY is %s.\n",
+                     display && *display ? display : "not set");
+        std::exit(1);
+    }
+    seeRuntimeFolder();
     // Made before the inputs, so that the sanitizer's per-input leak check
     // does not see it; it lives as long as the process.
     static Client* const game = [] {

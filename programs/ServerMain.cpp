@@ -1,6 +1,7 @@
 // The dedicated server: headless, takes an optional port and player cap.
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,9 @@ constexpr long DefaultPlayerCap = 12;
 constexpr long MaxPort = 65535;
 // Player ids travel in one byte.
 constexpr long MaxPlayerCap = 256;
+// How long a stopping server waits for its players to acknowledge that it
+// is going; one who does not answer learns it by his own time-out.
+constexpr uint32_t StopWaitMs = 500;
 
 // Reads a leading decimal number like atoi, but saturating instead of
 // overflowing; whatever is out of range is refused by the caller.
@@ -52,5 +56,6 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onTerminate);
     std::printf("Listening on port: %ld\nMaximum players: %ld\n\n", port, playerCap);
     game.run();
+    game.disconnectPeers(StopWaitMs);
     return 0;
 }

@@ -2,7 +2,8 @@
 # Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and
 # runs every test; the window tests run on a virtual X display. Then builds
 # the fuzzers with clang and runs each for a minute on a copy of its seed
-# corpus; any finding fails the run.
+# corpus; any finding fails the run. Ends with one line: the tests passed and
+# each fuzzer's runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,9 +17,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (
   cd build-test
   xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$(nproc)" --timeout 300
-)
+) 2>&1 | tee build-test/ctest.log
+passed=$(sed -n 's/.* tests passed, 0 tests failed out of \([0-9]*\)$/\1/p' build-test/ctest.log)
 
 fuzzers=()
+runs=()
 for source in fuzz/*.cpp; do
   fuzzers+=("$(basename "$source" .cpp)")
 done
@@ -35,5 +38,10 @@ for fuzzer in "${fuzzers[@]}"; do
   # and leaves the input in $work.
   # The game client's fuzzer opens a window: every fuzzer gets a display.
   (cd "$work" && xvfb-run -a -s "-screen 0 1024x768x24" \
-    "$root/build-fuzz/fuzz/$fuzzer" -max_total_time=60 -timeout=10 -print_final_stats=1 corpus)
+    "$root/build-fuzz/fuzz/$fuzzer" -max_total_time=60 -timeout=10 -print_final_stats=1 corpus) 2>&1 |
+    tee "$work/fuzz.log"
+  runs+=("$fuzzer $(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz.log") runs")
 done
+
+summary=$(printf '%s, ' "${runs[@]}")
+echo "All ${passed:-?} tests passed; fuzzed without a finding: ${summary%, }."

@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t MaxTicksPerPass = 3;
 constexpr double MaxElapsedMs = 250.0;
-constexpr double SleepMs = 1.0;
 constexpr float FieldOfView = 90.0f;
 constexpr float CameraNear = 0.01f;
 
@@ -181,7 +180,9 @@ void Game::mainLoop() {
         last = now;
         const uint32_t n = std::min(due, MaxTicksPerPass);
         if (n == 0) {
-            clock_->sleepMs(SleepMs);
+            // Until the next tick is due: nothing happens in between, and a
+            // wake-up every millisecond costs an idle server more than ticks.
+            clock_->sleepMs(msPerTick_ - accumulator);
         } else {
             accumulator -= static_cast<float>(n) * msPerTick_;
             runTicks(n, frames);

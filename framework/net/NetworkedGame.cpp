@@ -32,6 +32,8 @@ constexpr enet_uint32 PingVarianceLimit = 30;
 constexpr int ConnectPings = 5;
 constexpr int ClientWindowSize = 700;
 constexpr size_t ObjectIdBytes = 4;
+// How long one wait for the peers' answers blocks, as the server stops.
+constexpr enet_uint32 ServiceWaitMs = 10;
 
 }  // namespace
 
@@ -79,6 +81,38 @@ void NetworkedGame::destroyHost() {
     }
     host_ = nullptr;
     serverPeer_ = nullptr;
+}
+
+void NetworkedGame::disconnectPeers(uint32_t waitMs) {
+    if (role_ != NetworkRole::Server || !host_) {
+        return;
+    }
+    const auto anyLeft = [this] {
+        for (size_t i = 0; i < host_->peerCount; ++i) {
+            if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+        enet_peer_disconnect(&host_->peers[i], 0);
+    }
+    enet_host_flush(host_);
+    // Sent reliably, so a lost datagram is sent again while we wait.
+    const enet_uint32 start = enet_time_get();
+    ENetEvent event;
+    while (anyLeft() && enet_time_get() - start < waitMs) {
+        if (enet_host_service(host_, &event, ServiceWaitMs) <= 0) {
+            continue;
+        }
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);
+        } else if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            enet_peer_disconnect(event.peer, 0);
+        }
+    }
+    // Whoever has not answered by then goes with the host.
 }
 
 // --- The tick -------------------------------------------------------------------

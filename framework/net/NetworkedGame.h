@@ -41,6 +41,10 @@ public:
     NetworkedGame(std::string title, bool headless, int32_t port, int32_t playerCap, NetworkRole role);
     ~NetworkedGame() override;
 
+    // Server, as it stops: tells every peer, so no client waits for its
+    // time-out, and lets their acknowledgements arrive for up to waitMs.
+    void disconnectPeers(uint32_t waitMs);
+
     // The per-tick network step.
     void update() override;
     // The loop dropped a stall: what piles up meanwhile is not the clients'.

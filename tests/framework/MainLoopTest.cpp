@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Game.h"
 #include "support/ScriptedClock.h"
 
@@ -71,6 +72,58 @@ TEST(MainLoop, SleepsOnlyWhenNoTickIsDue) {
     game.run();
     EXPECT_EQ(game.ticksPerPass(), (std::vector<int>{0, 0, 1, 0}));
     EXPECT_EQ(game.clock_->sleeps(), 3);
+}
+
+TEST(MainLoop, SleepsUntilTheNextTickIsDue) {
+    const double tick = 1000.0 / 60.0;
+    struct Case {
+        const char* name;
+        std::vector<double> times;
+        std::vector<double> sleeps;
+    } cases[] = {
+        {"the rest of the tick", {0, 5, 10}, {tick - 5, tick - 10}},
+        {"what the backlog leaves", {0, 40, 49.9}, {tick - (9.9 + 40 - 2 * tick)}},
+        {"a whole tick after a stall", {0, 300, 305}, {tick, tick - 5}},
+    };
+    for (const auto& c : cases) {
+        CountingGame game(c.times);
+        game.run();
+        const std::vector<double>& slept = game.clock_->sleptMs();
+        ASSERT_EQ(slept.size(), c.sleeps.size()) << c.name;
+        for (size_t i = 0; i < slept.size(); ++i) {
+            EXPECT_NEAR(slept[i], c.sleeps[i], 1e-3) << c.name << ", sleep " << i;
+        }
+    }
+}
+
+// Sleeps end a little late, as the system's do: an idle second still runs
+// its sixty ticks, and wakes the loop about once for each.
+TEST(MainLoop, AnIdleSecondWakesTheLoopOncePerTick) {
+    class OversleepingClock : public Kestrum::Clock {
+    public:
+        double nowMs() override {
+            if (now_ >= 1000.0) {
+                Kestrum::Game::quit();
+            }
+            return now_;
+        }
+        void sleepMs(double ms) override {
+            now_ += ms + 0.08;
+            ++sleeps;
+        }
+        int sleeps = 0;
+
+    private:
+        double now_ = 0.0;
+    };
+    Kestrum::Game game("", true);
+    auto clock = std::make_unique<OversleepingClock>();
+    OversleepingClock* watched = clock.get();
+    game.setClock(std::move(clock));
+    game.run();
+    EXPECT_GE(game.tickCount(), 59u);
+    EXPECT_LE(game.tickCount(), 60u);
+    EXPECT_LE(watched->sleeps, static_cast<int>(game.tickCount()) + 1);
 }
 
 TEST(MainLoop, ServerFpsCountsTicks) {

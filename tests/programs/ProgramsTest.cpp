@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "support/ChildProcess.h"
+#include "support/PacedClients.h"
+#include "support/ServerProcess.h"
 #include "support/X11Windows.h"
 
 using namespace std::chrono_literals;
@@ -27,6 +34,33 @@ std::string serverConsoleFor(const std::vector<std::string>& arguments) {
     server.sendSignal(SIGTERM);
     EXPECT_EQ(server.waitForExit(10s), 0);
     return server.output();
+}
+
+// The sanitizer hooks a program defines itself: their defaults would win
+// over the environment the tests give it. The runtime's own defaults are
+// weak symbols; a program's are strong ones.
+std::vector<std::string> compiledInSanitizerDefaults(const std::string& program) {
+    static const std::set<std::string> hooks = {"__asan_default_options", "__lsan_default_options",
+                                                "__lsan_default_suppressions"};
+    FILE* symbols = popen(("nm -D --defined-only '" + program + "' 2>&1").c_str(), "r");
+    if (!symbols) {
+        return {"nm could not be started"};
+    }
+    std::vector<std::string> found;
+    std::string listing;
+    char line[1024];
+    while (std::fgets(line, sizeof line, symbols)) {
+        listing += line;
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name && type == "T" && hooks.count(name)) {
+            found.push_back(name);
+        }
+    }
+    if (pclose(symbols) != 0) {
+        found.push_back("nm failed: " + listing);
+    }
+    return found;
 }
 
 }  // namespace
@@ -64,6 +98,31 @@ TEST(ServerProgram, InterruptEndsItCleanly) {
         ASSERT_TRUE(server.waitForOutput("Maximum players: 12", 10s));
         server.sendSignal(signal);
         EXPECT_EQ(server.waitForExit(10s), 0) << server.output();
+        EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt"));
+    }
+}
+
+// Its players are back on their connect screens at once, not after their
+// time-out: those in the lobby and one that never said hello.
+TEST(ServerProgram, AStopDisconnectsEveryPeerAtOnce) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        const std::string dir = TestSupport::makeTempDir();
+        TestSupport::ServerProcess server(dir);
+        ASSERT_TRUE(server.isListening());
+        TestSupport::PacedClients peers(server.port());
+        ASSERT_NE(peers.join("Ann"), nullptr);
+        ASSERT_NE(peers.join("Bob"), nullptr);
+        peers.clients.push_back(std::make_unique<TestSupport::RawClient>());
+        TestSupport::RawClient& silent = *peers.clients.back();
+        silent.connect(server.port());
+        ASSERT_TRUE(peers.pump([&] { return silent.isConnected(); }, 5s));
+
+        server.process().sendSignal(signal);
+        const auto sent = std::chrono::steady_clock::now();
+        EXPECT_TRUE(peers.pump([&] { return peers.disconnectedCount() == peers.clients.size(); }, 1s))
+            << peers.disconnectedCount() << " of " << peers.clients.size() << " told, signal " << signal;
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s);
+        EXPECT_EQ(server.process().waitForExit(10s), 0) << server.process().output();
         EXPECT_FALSE(TestSupport::fileExists(dir + "/CrashReport.txt"));
     }
 }
@@ -109,14 +168,63 @@ protected:
         }
         EXPECT_EQ(symlink(BRINDLEMOOR_RUN_DIR "/sound", (dir_ + "/sound").c_str()), 0);
     }
-    std::pair<std::optional<int>, std::string> run(std::vector<std::string> environment) {
-        environment.push_back("BRINDLEMOOR_PORT=23481");
+    std::pair<std::optional<int>, std::string> run(std::vector<std::string> environment, uint16_t port = 23481) {
+        environment.push_back("BRINDLEMOOR_PORT=" + std::to_string(port));
         ChildProcess script(BRINDLEMOOR_TOOLS_DIR "/run.sh", {dir_}, dir_, environment);
         const std::optional<int> status = script.waitForExit(30s);
         return {status, script.output()};
     }
+    // The shell is no program of ours: the sanitizer's runtime is not
+    // preloaded into it (it reports what bash keeps at exit).
+    static std::vector<std::string> shellEnvironment() { return {"LD_PRELOAD="}; }
+    // In place of the real client, one that only says it started: these
+    // cases are about the server's start.
+    void fakeClient() {
+        const std::string path = dir_ + "/brindlemoor";
+        EXPECT_EQ(unlink(path.c_str()), 0);
+        {
+            std::ofstream script(path);
+            script << "#!/bin/sh\necho 'The client started.'\n";
+        }
+        EXPECT_EQ(chmod(path.c_str(), 0755), 0);
+    }
     std::string dir_;
 };
+
+TEST_F(RunScript, StartsTheClientOnceTheServerListens) {
+    fakeClient();
+    const uint16_t port = TestSupport::freeUdpPort();
+    ASSERT_NE(port, 0);
+    const auto [status, output] = run(shellEnvironment(), port);
+    EXPECT_EQ(status, 0) << output;
+    const size_t listening = output.find("Listening on port: " + std::to_string(port) + "\n");
+    ASSERT_NE(listening, std::string::npos) << output;
+    EXPECT_NE(output.find("The client started.", listening), std::string::npos) << output;
+}
+
+TEST_F(RunScript, StartsNoClientWhenTheServerCannotTakeItsPort) {
+    fakeClient();
+    // Held as another program would hold it.
+    const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const uint16_t port = ntohs(address.sin_port);
+
+    const auto [status, output] = run(shellEnvironment(), port);
+    close(holder);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_EQ(output.find("The client started."), std::string::npos) << output;
+    EXPECT_NE(output.find("The server could not start on port " + std::to_string(port)), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("CrashReport.txt:\n  An error occurred while trying to create server host.\n"),
+              std::string::npos)
+        << output;
+}
 
 TEST_F(RunScript, SaysThereIsNoDisplay) {
     std::vector<std::string> environment = TestSupport::clientEnvironment();
@@ -168,6 +276,14 @@ TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
     for (const std::string& entry : TestSupport::clientEnvironment()) {
         EXPECT_EQ(entry.find("detect_leaks=0"), std::string::npos) << entry;
     }
+    // Nor does any program compile in defaults that would win over it.
+    std::istringstream programs(TestSupport::readFile(BRINDLEMOOR_TEST_PROGRAMS));
+    int checked = 0;
+    for (std::string program; std::getline(programs, program);) {
+        ++checked;
+        EXPECT_EQ(compiledInSanitizerDefaults(program), std::vector<std::string>{}) << program;
+    }
+    EXPECT_GT(checked, 20);
 #if defined(__SANITIZE_ADDRESS__)
     // And it finds a leak: a child that loses memory and exits normally.
     TestSupport::ChildProcess leaker([] {
@@ -181,3 +297,15 @@ TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
     EXPECT_NE(leaker.output().find("detected memory leaks"), std::string::npos) << leaker.output();
 #endif
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A program with its leak check compiled off loses memory unreported, and
+// the guard above names it.
+TEST(LeakCheck, TheGuardNamesAProgramThatCompilesItsLeakCheckOff) {
+    TestSupport::ChildProcess program(BRINDLEMOOR_LEAK_CHECK_OFF, {}, TestSupport::makeTempDir());
+    EXPECT_EQ(program.waitForExit(60s), 0) << program.output();
+    EXPECT_EQ(program.output().find("detected memory leaks"), std::string::npos) << program.output();
+    EXPECT_EQ(compiledInSanitizerDefaults(BRINDLEMOOR_LEAK_CHECK_OFF),
+              std::vector<std::string>{"__asan_default_options"});
+}
+#endif

@@ -16,8 +16,8 @@ double ScriptedClock::nowMs() {
     return index < times_.size() ? times_[index] : times_.back();
 }
 
-void ScriptedClock::sleepMs(double) {
-    ++sleeps_;
+void ScriptedClock::sleepMs(double ms) {
+    sleptMs_.push_back(ms);
 }
 
 }  // namespace TestSupport

@@ -16,12 +16,14 @@ public:
     void sleepMs(double ms) override;
 
     int readings() const { return readings_; }
-    int sleeps() const { return sleeps_; }
+    int sleeps() const { return static_cast<int>(sleptMs_.size()); }
+    // What each sleep asked for, in order.
+    const std::vector<double>& sleptMs() const { return sleptMs_; }
 
 private:
     std::vector<double> times_;
     int readings_ = 0;
-    int sleeps_ = 0;
+    std::vector<double> sleptMs_;
 };
 
 }  // namespace TestSupport
