@@ -179,12 +179,22 @@ protected:
     static std::vector<std::string> shellEnvironment() { return {"LD_PRELOAD="}; }
     // In place of the real client, one that only says it started: these
     // cases are about the server's start.
-    void fakeClient() {
+    void fakeClient() { replaceClient("echo 'The client started.'"); }
+    // The real client with the environment the client tests give it, so
+    // that the script's own status is what the case sees.
+    void preloadedClient() {
+        std::string line = "exec env";
+        for (const std::string& entry : TestSupport::clientEnvironment()) {
+            line += " '" + entry + "'";
+        }
+        replaceClient(line + " '" BRINDLEMOOR_CLIENT_PATH "'");
+    }
+    void replaceClient(const std::string& command) {
         const std::string path = dir_ + "/brindlemoor";
         EXPECT_EQ(unlink(path.c_str()), 0);
         {
             std::ofstream script(path);
-            script << "#!/bin/sh\necho 'The client started.'\n";
+            script << "#!/bin/sh\n" << command << "\n";
         }
         EXPECT_EQ(chmod(path.c_str(), 0755), 0);
     }
@@ -227,7 +237,7 @@ TEST_F(RunScript, StartsNoClientWhenTheServerCannotTakeItsPort) {
 }
 
 TEST_F(RunScript, SaysThereIsNoDisplay) {
-    std::vector<std::string> environment = TestSupport::clientEnvironment();
+    std::vector<std::string> environment = shellEnvironment();
     environment.push_back("DISPLAY=");
     const auto [status, output] = run(environment);
     EXPECT_EQ(status, 1) << output;
@@ -242,13 +252,15 @@ TEST_F(RunScript, ShowsTheCrashReportLineOfAFatalStart) {
         old << "An old record\nError Value: 3\n";
     }
     // No img/ folder: the first image cannot be loaded.
-    const auto [status, output] = run(TestSupport::clientEnvironment());
+    preloadedClient();
+    const auto [status, output] = run(shellEnvironment());
     EXPECT_EQ(status, 1) << output;
     EXPECT_NE(output.find("The client ended with status 1."), std::string::npos) << output;
     EXPECT_NE(output.find("CrashReport.txt:\n  Error. Unable to load Spriteset texture img/"), std::string::npos)
         << output;
     EXPECT_NE(output.find("  Error Value: 6\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("An old record"), std::string::npos) << output;
+    EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
 }
 
 // Leak checking stays on in the test programs and the processes they start,
