@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/PacedClients.h"
@@ -60,6 +61,29 @@ TEST(LossyLink, PlayersStayConnectedOnALossySlowLink) {
                 players, seconds.count() / 1000.0, lossyLink().loss * 100, clients.disconnectedCount(),
                 static_cast<unsigned long long>(up.forwarded), static_cast<unsigned long long>(up.dropped),
                 static_cast<unsigned long long>(down.forwarded), static_cast<unsigned long long>(down.dropped));
+}
+
+TEST(LossyLink, TwelvePlayersJoiningTogetherAllGetIn) {
+    // Twelve fill the server: every request then finds it full.
+    constexpr int Players = 12;
+    constexpr int Rounds = 5;
+    std::vector<std::string> names;
+    for (int i = 0; i < Players; ++i) {
+        names.push_back("P" + std::to_string(i));
+    }
+    std::string times;
+    for (int round = 0; round < Rounds; ++round) {
+        ServerProcess server(TestSupport::makeTempDir());
+        ASSERT_TRUE(server.isListening());
+        UdpRelay relay(server.port(), lossyLink(), lossyLink(), RelaySeed + round);
+        PacedClients clients(relay.port());
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(clients.joinTogether(names, 15s)) << "round " << round;
+        const double in = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        times += " " + std::to_string(in).substr(0, 4);
+    }
+    std::printf("[ figures  ] %d players joining together behind the lossy link, all in after%s s\n", Players,
+                times.c_str());
 }
 
 TEST(LossyLink, VanishedPlayersAreDetectedInBoundedTime) {

@@ -40,7 +40,7 @@ ScriptedPlayer::ScriptedPlayer(std::string name, uint32_t seed, PlayStyle style)
 }
 
 void ScriptedPlayer::connect(const std::string& server, uint16_t port) {
-    client_.connect(port, server.c_str());
+    client_.joinRetrying(port, std::vector<uint8_t>(seen_.name.begin(), seen_.name.end()), server.c_str());
 }
 
 void ScriptedPlayer::startLeaving() {
@@ -74,11 +74,6 @@ void ScriptedPlayer::tick(uint32_t tickIndex) {
     client_.received.clear();
     if (!client_.isConnected()) {
         return;
-    }
-    if (!helloSent_) {
-        client_.send(Kestrum::HelloChannel, std::vector<uint8_t>(seen_.name.begin(), seen_.name.end()),
-                     ENET_PACKET_FLAG_RELIABLE);
-        helloSent_ = true;
     }
     play(tickIndex);
 }
@@ -192,6 +187,10 @@ void ScriptedPlayer::enterLevel(int32_t level) {
     lobbyPeak_ = 0;
     hasKeyframe_ = false;
     seen_.levels.push_back(level);
+    if (level_ < 0) {
+        // In: from now on a drop is a drop.
+        client_.joined();
+    }
     level_ = level;
     // A short pause before readying, as a person would take.
     readyDelay_ = static_cast<int>(random_() % TicksPerSecond);
@@ -299,6 +298,7 @@ void ScriptedPlayer::play(uint32_t tickIndex) {
 PlayerReport ScriptedPlayer::report(double seconds) const {
     PlayerReport report = seen_;
     report.seconds = seconds;
+    report.joinAttempts = static_cast<int>(client_.attempts());
     report.lobbyPlayersNow = level_ == CoglingGame::WaitLevelId ? knownPlayers() : -1;
     if (const ENetHost* host = client_.host()) {
         report.bytesSent = host->totalSentData;
@@ -366,13 +366,15 @@ float keyframeErrorShare(const PlayerReport& report, double share) {
 std::string formatReports(const std::vector<PlayerReport>& reports) {
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof line, "%-8s %4s %4s %10s %10s %7s %7s %6s %5s %5s %5s  %s\n", "player", "up", "drop",
-                  "sent B/s", "recv B/s", "pk/s up", "pk/s dn", "inputs", "waves", "lobby", "stats", "created (type:count)");
+    std::snprintf(line, sizeof line, "%-8s %4s %5s %4s %10s %10s %7s %7s %6s %5s %5s %5s  %s\n", "player", "up",
+                  "tries", "drop", "sent B/s", "recv B/s", "pk/s up", "pk/s dn", "inputs", "waves", "lobby", "stats",
+                  "created (type:count)");
     out << line;
     for (const PlayerReport& r : reports) {
         const double s = r.seconds > 0.0 ? r.seconds : 1.0;
-        std::snprintf(line, sizeof line, "%-8s %4s %4d %10.0f %10.0f %7.1f %7.1f %6d %5zu %5d %5d  ", r.name.c_str(),
-                      r.connected ? "yes" : "no", r.disconnects, r.bytesSent / s, r.bytesReceived / s,
+        std::snprintf(line, sizeof line, "%-8s %4s %5d %4d %10.0f %10.0f %7.1f %7.1f %6d %5zu %5d %5d  ",
+                      r.name.c_str(), r.connected ? "yes" : "no", r.joinAttempts, r.disconnects, r.bytesSent / s,
+                      r.bytesReceived / s,
                       r.packetsSent / s, r.packetsReceived / s, r.inputsSent, r.wavesStarted.size(), r.backToLobby,
                       r.statistics);
         out << line;

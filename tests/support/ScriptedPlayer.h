@@ -47,7 +47,8 @@ struct ArenaSeen {
 struct PlayerReport {
     std::string name;
     bool connected = false;  // the connection was ever up
-    int disconnects = 0;
+    int joinAttempts = 0;    // connection attempts until it was in the lobby
+    int disconnects = 0;     // drops once it was in
     double seconds = 0.0;
     // ENet's counters of this player's host.
     uint64_t bytesSent = 0;
@@ -136,7 +137,6 @@ private:
     static constexpr float MaxStepY = 0.0234375f;
     PlayerReport seen_;
     bool wasConnected_ = false;
-    bool helloSent_ = false;
     bool ready_ = false;
     int32_t level_ = -1;
     int readyDelay_ = 0;

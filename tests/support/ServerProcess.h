@@ -24,6 +24,8 @@ public:
     ChildProcess& process() { return *process_; }
     // Departure lines the server has printed so far.
     size_t departures();
+    // Peers connected now, by the server's connect and departure lines.
+    size_t connectedPeers();
 
 private:
     std::unique_ptr<ChildProcess> process_;
