@@ -89,6 +89,14 @@ void PacedClients::play(std::chrono::milliseconds duration) {
     }
 }
 
+uint32_t PacedClients::attempts() const {
+    uint32_t n = 0;
+    for (const auto& client : clients) {
+        n += client->attempts();
+    }
+    return n;
+}
+
 size_t PacedClients::disconnectedCount() const {
     size_t n = 0;
     for (const auto& client : clients) {

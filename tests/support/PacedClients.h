@@ -36,6 +36,8 @@ public:
     void sendInput(RawClient& client);
 
     size_t disconnectedCount() const;
+    // Connection attempts of all clients: one each when no join had to try again.
+    uint32_t attempts() const;
     std::vector<std::unique_ptr<RawClient>> clients;
     // Whatever else the test drives, run every round of pump and join.
     std::function<void()> eachRound;

@@ -63,11 +63,14 @@ size_t linesWith(const std::string& out, const std::string& text) {
 
 // The server's own spelling.
 const std::string DepartureLine = "disconected. ID: ";
+// A peer let go before its hello named it.
+const std::string NamelessDepartureLine = "Player () disconected. ID: ";
 
 }  // namespace
 
 size_t ServerProcess::departures() {
-    return linesWith(process_->output(), DepartureLine);
+    const std::string& out = process_->output();
+    return linesWith(out, DepartureLine) - linesWith(out, NamelessDepartureLine);
 }
 
 size_t ServerProcess::connectedPeers() {
