@@ -140,7 +140,7 @@ ENetPeer* HandshakeSlots::slotToFree(ENetHost& host, const Request& request, uin
         if (sameAddress(peer.address, request.from)) {
             // The requester's own earlier attempt: its host has given up on it.
             standing = Standing::OwnAttempt;
-        } else if (slotsPerAddress[addressKey(peer.address)] > 1) {
+        } else if (slotsPerAddress.find(addressKey(peer.address))->second > 1) {
             // No player's client holds two slots.
             standing = Standing::SeveralSlots;
         } else if (heldMs < graceMs) {

@@ -30,11 +30,10 @@ bool PacedClients::joinTogether(const std::vector<std::string>& names, std::chro
         clients.back()->keepPackets = true;
         clients.back()->joinRetrying(port_, std::vector<uint8_t>(name.begin(), name.end()));
     }
-    const auto inLobby = [](const RawClient& client) {
-        return !client.on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty();
+    const auto inLobby = [](const auto& client) {
+        return !client->on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty();
     };
-    if (!pump([&] { return std::all_of(clients.begin() + first, clients.end(), [&](const auto& c) { return inLobby(*c); }); },
-              limit)) {
+    if (!pump([&] { return std::all_of(clients.begin() + first, clients.end(), inLobby); }, limit)) {
         return false;
     }
     for (size_t i = first; i < clients.size(); ++i) {

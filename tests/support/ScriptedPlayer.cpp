@@ -252,7 +252,7 @@ void ScriptedPlayer::play(uint32_t tickIndex) {
     }
     if (readyDelay_ > 0) {
         --readyDelay_;
-    } else if (level_ == CoglingGame::WaitLevelId && !ready_) {
+    } else if (level_ == CoglingGame::WaitLevelId && !ready_ && seen_.playerCount >= party_) {
         sendReady();
     }
     // A few changes a second: walk or stand, jump now and then, and fire in
@@ -314,6 +314,7 @@ std::vector<PlayerReport> runScriptedPlayers(const SwarmOptions& options) {
     for (int i = 0; i < options.players; ++i) {
         players.push_back(
             std::make_unique<ScriptedPlayer>("bot" + std::to_string(i + 1), options.seed + 7919u * i, options.style));
+        players.back()->setParty(options.players);
         players.back()->connect(options.server, options.port);
     }
     const auto start = std::chrono::steady_clock::now();

@@ -92,6 +92,10 @@ public:
     ScriptedPlayer(std::string name, uint32_t seed, PlayStyle style = PlayStyle::Wander);
 
     void connect(const std::string& server, uint16_t port);
+    // Readies in the lobby only once the server counts this many players,
+    // as friends wait for one another: a match does not start while one of
+    // them is still joining over a slow link.
+    void setParty(int players) { party_ = players; }
     // One tick: takes in what arrived, then acts.
     void tick(uint32_t tickIndex);
     // A goodbye the server acknowledges; serviceOnly moves it along.
@@ -140,6 +144,7 @@ private:
     bool ready_ = false;
     int32_t level_ = -1;
     int readyDelay_ = 0;
+    int party_ = 1;
     uint8_t buttons_ = 0;
     float aimX_ = 0.0f;
     float aimY_ = 0.0f;
