@@ -125,11 +125,7 @@ void ScriptedPlayer::takeEvent(const std::vector<uint8_t>& bytes) {
         // The server forgot who was ready: ready up again in the lobby.
         ++seen_.backToLobby;
         ready_ = false;
-        if (inMatch_) {
-            match_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - matchStart_).count();
-            seen_.matches.push_back(match_);
-            inMatch_ = false;
-        }
+        endMatch();
         break;
     case CoglingGame::EventKind::GameOverStatistics:
         ++seen_.statistics;
@@ -178,9 +174,7 @@ void ScriptedPlayer::enterLevel(int32_t level) {
     }
     if (level_ == CoglingGame::WaitLevelId && level == CoglingGame::FightLevelId) {
         seen_.lobbyPlayersAtStart.push_back(lobbyPeak_);
-        match_ = MatchSeen{};
-        matchStart_ = std::chrono::steady_clock::now();
-        inMatch_ = true;
+        fightEntries_.push_back(std::chrono::steady_clock::now());
     }
     // The new level's objects follow; the old level's are gone for this client.
     known_.clear();
@@ -197,6 +191,19 @@ void ScriptedPlayer::enterLevel(int32_t level) {
     if (level_ == CoglingGame::WaitLevelId) {
         ready_ = false;
     }
+}
+
+void ScriptedPlayer::endMatch() {
+    // The events and the level changes come on different channels: on a
+    // lossy link the return to the lobby may follow the next move into the
+    // arena. A return with no move before it ends a match not played here.
+    if (!fightEntries_.empty()) {
+        match_.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - fightEntries_.front()).count();
+        fightEntries_.pop_front();
+        seen_.matches.push_back(match_);
+    }
+    match_ = MatchSeen{};
 }
 
 int ScriptedPlayer::knownPlayers() const {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <random>
 #include <set>
@@ -26,7 +27,8 @@ enum class PlayStyle {
                // costs a hit point and a match ends in bounded time
 };
 
-// One match as a player saw it: from its move into the arena to the return.
+// One match as a player saw it: what the events told up to the server's
+// return to the lobby, timed from its move into the arena.
 struct MatchSeen {
     double seconds = 0.0;
     int32_t lastWave = 0;  // the last wave started
@@ -116,6 +118,7 @@ private:
     void takeObject(const std::vector<uint8_t>& bytes);
     void takeState(const std::vector<uint8_t>& bytes);
     void enterLevel(int32_t level);
+    void endMatch();
     int knownPlayers() const;
     void play(uint32_t tickIndex);
     void sendReady();
@@ -128,8 +131,8 @@ private:
     MatchSeen match_;
     ArenaSeen arena_;
     int lobbyPeak_ = 0;
-    std::chrono::steady_clock::time_point matchStart_;
-    bool inMatch_ = false;
+    // Moves into the arena whose match has not yet ended.
+    std::deque<std::chrono::steady_clock::time_point> fightEntries_;
     bool hasKeyframe_ = false;
     std::chrono::steady_clock::time_point keyframeTime_;
     float keyframeX_ = 0.0f;
