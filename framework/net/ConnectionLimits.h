@@ -9,11 +9,19 @@ namespace Kestrum {
 
 struct ConnectionLimits {
     // A connect request whose handshake has not completed holds its slot no
-    // longer than this; any slot of such a request goes to a newer one when
-    // the host is full.
-    uint32_t handshakeMs = 5000;
+    // longer than this. ENet sends its reply at 0, 0.5, 1.5, 3.5 and 7.5 s
+    // (each wait twice the last, from its default round trip of 0.5 s), and
+    // a client that got any of them counts itself connected: the limit gives
+    // the fifth a slow round trip before the slot is taken back.
+    uint32_t handshakeMs = 10000;
     // A connected client that has not said hello by then is disconnected.
     uint32_t helloMs = 3000;
+    // When the host is full, a new request may take the slot of an
+    // unfinished handshake or of a client yet to say hello, but not one that
+    // another address took less than this ago: a player joining over a slow
+    // link gets through its handshake and hello before a flood's next
+    // request, and a flood's slot is a player's a moment later.
+    uint32_t joinGraceMs = 1000;
     // After the loop dropped a stall, input that piled up meanwhile is the
     // server's doing: backlogs are trimmed rather than their clients dropped.
     uint32_t stallGraceTicks = 60;
@@ -27,6 +35,11 @@ struct ConnectionLimits {
     uint32_t timeoutLimit = 32;
     uint32_t timeoutMinimumMs = 5000;
     uint32_t timeoutMaximumMs = 30000;
+    // A connection attempt gives up as it always has (limit 5, 3 to 8 s), so
+    // the connect screen soon tells a player that nobody answers.
+    uint32_t attemptTimeoutLimit = 5;
+    uint32_t attemptTimeoutMinimumMs = 3000;
+    uint32_t attemptTimeoutMaximumMs = 8000;
 };
 
 }  // namespace Kestrum

@@ -21,12 +21,6 @@ namespace {
 // The packet throttle never lowers the send rate on loss.
 constexpr enet_uint32 ThrottleIntervalMs = 5000;
 constexpr enet_uint32 ThrottleDeceleration = 0;
-// A connection attempt gives up as it always has (limit 5, 3 to 8 s), so the
-// connect screen soon tells a player that nobody answers; the connection,
-// once up, takes the limits that hold on a lossy link.
-constexpr enet_uint32 AttemptTimeoutLimit = 5;
-constexpr enet_uint32 AttemptTimeoutMinimumMs = 3000;
-constexpr enet_uint32 AttemptTimeoutMaximumMs = 8000;
 // Ping once more per tick while the measured variance is above this.
 constexpr enet_uint32 PingVarianceLimit = 30;
 constexpr int ConnectPings = 5;
@@ -220,19 +214,48 @@ void NetworkedGame::dismissSilentPeers(uint32_t nowMs) {
         }
     }
     for (ENetPeer* peer : silent) {
-        dropPeer(peer);
-        // At once: a peer that does not answer would hold its slot while a
-        // graceful disconnect waited for it.
-        enet_peer_disconnect_now(peer, 0);
+        letGo(peer);
     }
 }
 
+void NetworkedGame::letGo(ENetPeer* peer) {
+    dropPeer(peer);
+    // At once: a peer that does not answer would hold its slot while a
+    // graceful disconnect waited for it.
+    enet_peer_disconnect_now(peer, 0);
+}
+
+bool NetworkedGame::isSilent(ENetPeer& peer) {
+    const PeerRecord* record = peerRecord(&peer);
+    return record && !record->greeted;
+}
+
 int ENET_CALLBACK NetworkedGame::interceptDatagram(ENetHost* host, ENetEvent* /*event*/) {
-    if (instance_ && HandshakeSlots::isConnectRequest(host->receivedData, host->receivedDataLength)) {
-        instance_->handshakes_.makeRoom(host);
+    if (instance_ && host) {
+        instance_->admit(*host);
     }
     // The host handles every datagram itself.
     return 0;
+}
+
+void NetworkedGame::admit(ENetHost& host) {
+    const auto request = HandshakeSlots::connectRequest(host);
+    // A resend is ENet's to ignore; it takes no one's slot.
+    if (!request || HandshakeSlots::isResent(host, *request)) {
+        return;
+    }
+    const uint32_t now = enet_time_get();
+    ENetPeer* slot = handshakes_.slotToFree(host, *request, now, limits_.joinGraceMs, &NetworkedGame::isSilent);
+    if (!slot) {
+        return;
+    }
+    // Freed before the host reads the request, which then takes the slot.
+    handshakes_.handOver(*slot, *request, now);
+    if (HandshakeSlots::isHalfOpen(*slot)) {
+        handshakes_.reset(*slot);
+    } else {
+        letGo(slot);
+    }
 }
 
 void NetworkedGame::onStallDropped() {
@@ -347,7 +370,9 @@ void NetworkedGame::startAttempt() {
     if (!serverPeer_) {
         reportFatal("An error occurred while initializing peer data.\n", FatalClientConnect);
     }
-    enet_peer_timeout(serverPeer_, AttemptTimeoutLimit, AttemptTimeoutMinimumMs, AttemptTimeoutMaximumMs);
+    // An attempt gives up sooner than a connection once it is up.
+    enet_peer_timeout(serverPeer_, limits_.attemptTimeoutLimit, limits_.attemptTimeoutMinimumMs,
+                      limits_.attemptTimeoutMaximumMs);
 }
 
 bool NetworkedGame::pollConnection() {

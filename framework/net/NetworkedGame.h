@@ -174,8 +174,14 @@ private:
     void configurePeer(ENetPeer* peer) const;
     // Connected peers that never said hello within the limit go at once.
     void dismissSilentPeers(uint32_t nowMs);
+    void letGo(ENetPeer* peer);
+    // Connected, and no hello yet.
+    static bool isSilent(ENetPeer& peer);
     // Sees every datagram before the host handles it.
     static int ENET_CALLBACK interceptDatagram(ENetHost* host, ENetEvent* event);
+    // A connect request that finds the host full may take a slot that
+    // holds no player yet.
+    void admit(ENetHost& host);
     void carryOut(const LevelTransfer& transfer);
     void receiveObjectMessage(const uint8_t* data, size_t length);
     void changeLevel(Level* level);

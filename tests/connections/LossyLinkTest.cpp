@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/PacedClients.h"
@@ -55,11 +56,39 @@ TEST(LossyLink, PlayersStayConnectedOnALossySlowLink) {
     EXPECT_EQ(server.departures(), 0u) << server.process().output();
     const auto up = relay.toServer();
     const auto down = relay.toClients();
-    std::printf("[ figures  ] %d players, %.0f s at %.0f %% loss and 100 +- 20 ms each way: %zu dropped; "
-                "datagrams to the server %llu passed %llu lost, to the clients %llu passed %llu lost\n",
-                players, seconds.count() / 1000.0, lossyLink().loss * 100, clients.disconnectedCount(),
+    std::printf("[ figures  ] %d players (%u connection attempts), %.0f s at %.0f %% loss and 100 +- 20 ms each "
+                "way: %zu dropped; datagrams to the server %llu passed %llu lost, to the clients %llu passed %llu "
+                "lost\n",
+                players, clients.attempts(), seconds.count() / 1000.0, lossyLink().loss * 100,
+                clients.disconnectedCount(),
                 static_cast<unsigned long long>(up.forwarded), static_cast<unsigned long long>(up.dropped),
                 static_cast<unsigned long long>(down.forwarded), static_cast<unsigned long long>(down.dropped));
+}
+
+TEST(LossyLink, TwelvePlayersJoiningTogetherAllGetIn) {
+    // Twelve fill the server: every request then finds it full.
+    constexpr int Players = 12;
+    constexpr int Rounds = 5;
+    std::vector<std::string> names;
+    for (int i = 0; i < Players; ++i) {
+        names.push_back("P" + std::to_string(i));
+    }
+    std::string times;
+    uint32_t attempts = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        ServerProcess server(TestSupport::makeTempDir());
+        ASSERT_TRUE(server.isListening());
+        UdpRelay relay(server.port(), lossyLink(), lossyLink(), RelaySeed + round);
+        PacedClients clients(relay.port());
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(clients.joinTogether(names, 15s)) << "round " << round;
+        const double in = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        times += " " + std::to_string(in).substr(0, 4);
+        attempts += clients.attempts();
+    }
+    std::printf("[ figures  ] %d players joining together behind the lossy link, all in after%s s (%u connection "
+                "attempts in %d rounds)\n",
+                Players, times.c_str(), attempts, Rounds);
 }
 
 TEST(LossyLink, VanishedPlayersAreDetectedInBoundedTime) {
@@ -75,7 +104,7 @@ TEST(LossyLink, VanishedPlayersAreDetectedInBoundedTime) {
     // Gone without a word: their hosts are destroyed.
     clients.clients.clear();
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(clients.pump([&] { return server.departures() == Players; }, 40s));
+    ASSERT_TRUE(clients.pump([&] { return server.departures() == Players; }, 40s)) << server.process().output();
     const double detected = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(detected, 32.0) << "the time-out maximum and a little";
     std::printf("[ figures  ] %d vanished players behind the lossy link all dropped after %.2f s\n", Players,

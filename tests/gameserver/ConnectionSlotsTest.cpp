@@ -23,6 +23,8 @@
 #include "net/HandshakeSlots.h"
 #include "net/ObjectMessages.h"
 #include "support/GameLoopback.h"
+#include "support/net/HalfOpenRequests.h"
+#include "support/UdpRelay.h"
 
 using namespace CoglingGame;
 using namespace std::chrono_literals;
@@ -31,10 +33,13 @@ using Kestrum::HelloChannel;
 using Kestrum::TextChannel;
 using TestSupport::Bytes;
 using TestSupport::GameLoopback;
+using TestSupport::HalfOpenRequests;
+using TestSupport::LinkDirection;
 using TestSupport::RawClient;
 using TestSupport::packetsOn;
 using TestSupport::textLines;
 using TestSupport::hasText;
+using TestSupport::UdpRelay;
 
 namespace {
 
@@ -44,35 +49,6 @@ using Game = ::CoglingGame::CoglingGame;
 double secondsSince(Steady::time_point start) {
     return std::chrono::duration<double>(Steady::now() - start).count();
 }
-
-// Connect requests whose handshake never completes: the host that sends
-// them never reads the server's reply, so it never acknowledges it.
-class HalfOpenRequests {
-public:
-    HalfOpenRequests(uint16_t port, size_t count) {
-        host_ = enet_host_create(nullptr, count, Kestrum::ChannelCount, 0, 0);
-        ENetAddress address{};
-        enet_address_set_host(&address, "127.0.0.1");
-        address.port = port;
-        for (size_t i = 0; host_ && i < count; ++i) {
-            enet_host_connect(host_, &address, Kestrum::ChannelCount, 0);
-        }
-        if (host_) {
-            enet_host_flush(host_);
-        }
-    }
-    ~HalfOpenRequests() {
-        // Without a word to the server, as from an address that never asked.
-        if (host_) {
-            enet_host_destroy(host_);
-        }
-    }
-    HalfOpenRequests(const HalfOpenRequests&) = delete;
-    HalfOpenRequests& operator=(const HalfOpenRequests&) = delete;
-
-private:
-    ENetHost* host_ = nullptr;
-};
 
 // Datagrams of any length and content, half of them shaped like a
 // request for a new connection (peer id 0xFFF in the header).
@@ -170,6 +146,52 @@ TEST(ConnectionSlots, HalfOpenRequestsKeepNoPlayerOut) {
                 annIn, bobIn, cleared, static_cast<unsigned long long>(net.server.handshakes().resets()));
 }
 
+TEST(ConnectionSlots, AResentRequestTakesNoOnesSlot) {
+    GameLoopback net(2);
+    HalfOpenRequests other(static_cast<uint16_t>(net.server.port()), 1);
+    // A client that never hears back sends its request again and again.
+    const LinkDirection clean{};
+    const LinkDirection lost{1.0, 0.0, 0.0};
+    UdpRelay relay(static_cast<uint16_t>(net.server.port()), clean, lost, 1);
+    ASSERT_NE(relay.port(), 0);
+    net.clients.push_back(std::make_unique<RawClient>());
+    net.clients.back()->connect(relay.port());
+    ASSERT_TRUE(net.pump([] { return halfOpenSlots() == 2; })) << "the host is full";
+    const uint64_t firstSent = relay.toServer().forwarded;
+
+    // ENet resends it after 0.5 and 1.5 s.
+    net.pump([] { return false; }, 2s);
+    EXPECT_GE(relay.toServer().forwarded, firstSent + 2);
+    EXPECT_EQ(net.server.handshakes().handOvers(), 0u);
+    EXPECT_EQ(net.server.handshakes().resets(), 0u);
+    EXPECT_EQ(halfOpenSlots(), 2u);
+}
+
+TEST(ConnectionSlots, AHandshakeOutlastsTheResendsOfTheServersReply) {
+    GameLoopback net;
+    const LinkDirection link{0.0, 20.0, 0.0};
+    UdpRelay relay(static_cast<uint16_t>(net.server.port()), link, link, 1);
+    ASSERT_NE(relay.port(), 0);
+    net.clients.push_back(std::make_unique<RawClient>());
+    RawClient& client = *net.clients.back();
+    client.connect(relay.port());
+    ASSERT_TRUE(net.pump([] { return halfOpenSlots() == 1; }));
+    // The client has the reply and answers it, but its answers to the
+    // server's first four sends (up to 3.5 s) are lost.
+    const auto start = Steady::now();
+    relay.cutToServer(6s);
+    ASSERT_TRUE(net.pump([&] { return client.isConnected(); }));
+    const double clientConnected = secondsSince(start);
+
+    ASSERT_TRUE(net.pump([] { return Kestrum::NetworkedGame::peers().size() == 1; }, 12s))
+        << "the server completes the handshake that its client counts as done";
+    const double serverConnected = secondsSince(start);
+    EXPECT_GT(serverConnected, 6.0);
+    EXPECT_LT(serverConnected, net.server.connectionLimits().handshakeMs / 1000.0);
+    std::printf("[ figures  ] answers lost for 6 s: the client connected after %.3f s, the server after %.2f s\n",
+                clientConnected, serverConnected);
+}
+
 TEST(ConnectionSlots, SilentPeersAreLetGoWithoutANotice) {
     GameLoopback net;  // 12 slots: eleven silent peers and Ann fill them
     const auto limits = net.server.connectionLimits();
@@ -185,26 +207,30 @@ TEST(ConnectionSlots, SilentPeersAreLetGoWithoutANotice) {
     net.idle(20);
     EXPECT_EQ(playerCounts(ann), (std::vector<int32_t>{1})) << "players are the peers that said hello";
 
-    // The server is full; a thirteenth gets in once the silent ones are gone.
+    // The server is full; a thirteenth gets in, taking a silent one's slot.
     const auto start = Steady::now();
     RawClient& bob = net.connect();
     double silentGone = 0.0;
+    double bobConnected = 0.0;
     ASSERT_TRUE(net.pump(
         [&] {
             if (silentGone == 0.0 &&
                 std::all_of(silent.begin(), silent.end(), [](RawClient* c) { return c->wasDisconnected(); })) {
                 silentGone = secondsSince(silentSince);
             }
-            return bob.isConnected();
+            if (bobConnected == 0.0 && bob.isConnected()) {
+                bobConnected = secondsSince(start);
+                bob.send(HelloChannel, Bytes{'B', 'o', 'b'}, ENET_PACKET_FLAG_RELIABLE);
+            }
+            return silentGone > 0.0 && bobConnected > 0.0;
         },
         20s));
-    const double bobConnected = secondsSince(start);
-    bob.send(HelloChannel, Bytes{'B', 'o', 'b'}, ENET_PACKET_FLAG_RELIABLE);
     ASSERT_TRUE(net.pump([&] { return hasText(ann, TextStyle::Notice, "Bob has connected."); }));
     net.idle(20);
 
     EXPECT_GE(silentGone, limits.helloMs / 1000.0 - 0.1);
     EXPECT_LT(silentGone, limits.helloMs / 1000.0 + 2.0);
+    EXPECT_LT(bobConnected, limits.helloMs / 1000.0) << "a silent peer's slot is taken on demand";
     EXPECT_LT(bob.peerId(), 12u);
     EXPECT_EQ(linesStartingWith(ann, " has disconnected."), 0u) << "no notice for one that never said hello";
     EXPECT_EQ(playerCounts(ann), (std::vector<int32_t>{1, 2}));

@@ -1,5 +1,6 @@
 #include "support/PacedClients.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "net/Channels.h"
@@ -19,20 +20,28 @@ constexpr uint8_t RightButton = 0x02;
 }  // namespace
 
 RawClient* PacedClients::join(const std::string& name, std::chrono::milliseconds limit) {
-    clients.push_back(std::make_unique<RawClient>());
-    RawClient& client = *clients.back();
-    client.keepPackets = true;
-    client.connect(port_);
-    if (!pump([&] { return client.isConnected(); }, limit)) {
-        return nullptr;
+    return joinTogether({name}, limit) ? clients.back().get() : nullptr;
+}
+
+bool PacedClients::joinTogether(const std::vector<std::string>& names, std::chrono::milliseconds limit) {
+    const size_t first = clients.size();
+    for (const std::string& name : names) {
+        clients.push_back(std::make_unique<RawClient>());
+        clients.back()->keepPackets = true;
+        clients.back()->joinRetrying(port_, std::vector<uint8_t>(name.begin(), name.end()));
     }
-    client.send(Kestrum::HelloChannel, std::vector<uint8_t>(name.begin(), name.end()), ENET_PACKET_FLAG_RELIABLE);
-    if (!pump([&] { return !client.on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty(); }, limit)) {
-        return nullptr;
+    const auto inLobby = [](const auto& client) {
+        return !client->on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty();
+    };
+    if (!pump([&] { return std::all_of(clients.begin() + first, clients.end(), inLobby); }, limit)) {
+        return false;
     }
-    // What a long run receives is counted, not kept.
-    client.keepPackets = false;
-    return &client;
+    for (size_t i = first; i < clients.size(); ++i) {
+        clients[i]->joined();
+        // What a long run receives is counted, not kept.
+        clients[i]->keepPackets = false;
+    }
+    return true;
 }
 
 bool PacedClients::pump(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -40,6 +49,9 @@ bool PacedClients::pump(const std::function<bool()>& done, std::chrono::millisec
     while (!done()) {
         if (Steady::now() > deadline) {
             return false;
+        }
+        if (eachRound) {
+            eachRound();
         }
         for (auto& client : clients) {
             client->service();
@@ -74,6 +86,14 @@ void PacedClients::play(std::chrono::milliseconds duration) {
         next += Round;
         std::this_thread::sleep_until(next);
     }
+}
+
+uint32_t PacedClients::attempts() const {
+    uint32_t n = 0;
+    for (const auto& client : clients) {
+        n += client->attempts();
+    }
+    return n;
 }
 
 size_t PacedClients::disconnectedCount() const {

@@ -20,9 +20,13 @@ public:
     // Clients connect to port on 127.0.0.1 (the server, or a relay before it).
     explicit PacedClients(uint16_t port) : port_(port) {}
 
-    // Connects, says hello and waits for the level change into the lobby;
-    // null when that did not happen within limit.
+    // Connects, says hello and waits for the level change into the lobby,
+    // trying again as a player would when an attempt fails or the connection
+    // drops before that; null when it did not happen within limit.
     RawClient* join(const std::string& name, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // All of them at once, in the same way; false when not every one got
+    // in within limit.
+    bool joinTogether(const std::vector<std::string>& names, std::chrono::milliseconds limit);
     // Services every client until done holds or the time is up.
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Plays for duration at 60 rounds a second: every client that is still
@@ -32,7 +36,11 @@ public:
     void sendInput(RawClient& client);
 
     size_t disconnectedCount() const;
+    // Connection attempts of all clients: one each when no join had to try again.
+    uint32_t attempts() const;
     std::vector<std::unique_ptr<RawClient>> clients;
+    // Whatever else the test drives, run every round of pump and join.
+    std::function<void()> eachRound;
 
 private:
     uint16_t port_;

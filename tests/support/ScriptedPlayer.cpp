@@ -40,7 +40,7 @@ ScriptedPlayer::ScriptedPlayer(std::string name, uint32_t seed, PlayStyle style)
 }
 
 void ScriptedPlayer::connect(const std::string& server, uint16_t port) {
-    client_.connect(port, server.c_str());
+    client_.joinRetrying(port, std::vector<uint8_t>(seen_.name.begin(), seen_.name.end()), server.c_str());
 }
 
 void ScriptedPlayer::startLeaving() {
@@ -74,11 +74,6 @@ void ScriptedPlayer::tick(uint32_t tickIndex) {
     client_.received.clear();
     if (!client_.isConnected()) {
         return;
-    }
-    if (!helloSent_) {
-        client_.send(Kestrum::HelloChannel, std::vector<uint8_t>(seen_.name.begin(), seen_.name.end()),
-                     ENET_PACKET_FLAG_RELIABLE);
-        helloSent_ = true;
     }
     play(tickIndex);
 }
@@ -130,11 +125,7 @@ void ScriptedPlayer::takeEvent(const std::vector<uint8_t>& bytes) {
         // The server forgot who was ready: ready up again in the lobby.
         ++seen_.backToLobby;
         ready_ = false;
-        if (inMatch_) {
-            match_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - matchStart_).count();
-            seen_.matches.push_back(match_);
-            inMatch_ = false;
-        }
+        endMatch();
         break;
     case CoglingGame::EventKind::GameOverStatistics:
         ++seen_.statistics;
@@ -183,21 +174,36 @@ void ScriptedPlayer::enterLevel(int32_t level) {
     }
     if (level_ == CoglingGame::WaitLevelId && level == CoglingGame::FightLevelId) {
         seen_.lobbyPlayersAtStart.push_back(lobbyPeak_);
-        match_ = MatchSeen{};
-        matchStart_ = std::chrono::steady_clock::now();
-        inMatch_ = true;
+        fightEntries_.push_back(std::chrono::steady_clock::now());
     }
     // The new level's objects follow; the old level's are gone for this client.
     known_.clear();
     lobbyPeak_ = 0;
     hasKeyframe_ = false;
     seen_.levels.push_back(level);
+    if (level_ < 0) {
+        // In: from now on a drop is a drop.
+        client_.joined();
+    }
     level_ = level;
     // A short pause before readying, as a person would take.
     readyDelay_ = static_cast<int>(random_() % TicksPerSecond);
     if (level_ == CoglingGame::WaitLevelId) {
         ready_ = false;
     }
+}
+
+void ScriptedPlayer::endMatch() {
+    // The events and the level changes come on different channels: on a
+    // lossy link the return to the lobby may follow the next move into the
+    // arena. A return with no move before it ends a match not played here.
+    if (!fightEntries_.empty()) {
+        match_.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - fightEntries_.front()).count();
+        fightEntries_.pop_front();
+        seen_.matches.push_back(match_);
+    }
+    match_ = MatchSeen{};
 }
 
 int ScriptedPlayer::knownPlayers() const {
@@ -253,7 +259,7 @@ void ScriptedPlayer::play(uint32_t tickIndex) {
     }
     if (readyDelay_ > 0) {
         --readyDelay_;
-    } else if (level_ == CoglingGame::WaitLevelId && !ready_) {
+    } else if (level_ == CoglingGame::WaitLevelId && !ready_ && seen_.playerCount >= party_) {
         sendReady();
     }
     // A few changes a second: walk or stand, jump now and then, and fire in
@@ -299,6 +305,7 @@ void ScriptedPlayer::play(uint32_t tickIndex) {
 PlayerReport ScriptedPlayer::report(double seconds) const {
     PlayerReport report = seen_;
     report.seconds = seconds;
+    report.joinAttempts = static_cast<int>(client_.attempts());
     report.lobbyPlayersNow = level_ == CoglingGame::WaitLevelId ? knownPlayers() : -1;
     if (const ENetHost* host = client_.host()) {
         report.bytesSent = host->totalSentData;
@@ -314,6 +321,7 @@ std::vector<PlayerReport> runScriptedPlayers(const SwarmOptions& options) {
     for (int i = 0; i < options.players; ++i) {
         players.push_back(
             std::make_unique<ScriptedPlayer>("bot" + std::to_string(i + 1), options.seed + 7919u * i, options.style));
+        players.back()->setParty(options.players);
         players.back()->connect(options.server, options.port);
     }
     const auto start = std::chrono::steady_clock::now();
@@ -366,13 +374,15 @@ float keyframeErrorShare(const PlayerReport& report, double share) {
 std::string formatReports(const std::vector<PlayerReport>& reports) {
     std::ostringstream out;
     char line[256];
-    std::snprintf(line, sizeof line, "%-8s %4s %4s %10s %10s %7s %7s %6s %5s %5s %5s  %s\n", "player", "up", "drop",
-                  "sent B/s", "recv B/s", "pk/s up", "pk/s dn", "inputs", "waves", "lobby", "stats", "created (type:count)");
+    std::snprintf(line, sizeof line, "%-8s %4s %5s %4s %10s %10s %7s %7s %6s %5s %5s %5s  %s\n", "player", "up",
+                  "tries", "drop", "sent B/s", "recv B/s", "pk/s up", "pk/s dn", "inputs", "waves", "lobby", "stats",
+                  "created (type:count)");
     out << line;
     for (const PlayerReport& r : reports) {
         const double s = r.seconds > 0.0 ? r.seconds : 1.0;
-        std::snprintf(line, sizeof line, "%-8s %4s %4d %10.0f %10.0f %7.1f %7.1f %6d %5zu %5d %5d  ", r.name.c_str(),
-                      r.connected ? "yes" : "no", r.disconnects, r.bytesSent / s, r.bytesReceived / s,
+        std::snprintf(line, sizeof line, "%-8s %4s %5d %4d %10.0f %10.0f %7.1f %7.1f %6d %5zu %5d %5d  ",
+                      r.name.c_str(), r.connected ? "yes" : "no", r.joinAttempts, r.disconnects, r.bytesSent / s,
+                      r.bytesReceived / s,
                       r.packetsSent / s, r.packetsReceived / s, r.inputsSent, r.wavesStarted.size(), r.backToLobby,
                       r.statistics);
         out << line;

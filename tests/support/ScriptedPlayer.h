@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <random>
 #include <set>
@@ -26,7 +27,8 @@ enum class PlayStyle {
                // costs a hit point and a match ends in bounded time
 };
 
-// One match as a player saw it: from its move into the arena to the return.
+// One match as a player saw it: what the events told up to the server's
+// return to the lobby, timed from its move into the arena.
 struct MatchSeen {
     double seconds = 0.0;
     int32_t lastWave = 0;  // the last wave started
@@ -47,7 +49,8 @@ struct ArenaSeen {
 struct PlayerReport {
     std::string name;
     bool connected = false;  // the connection was ever up
-    int disconnects = 0;
+    int joinAttempts = 0;    // connection attempts until it was in the lobby
+    int disconnects = 0;     // drops once it was in
     double seconds = 0.0;
     // ENet's counters of this player's host.
     uint64_t bytesSent = 0;
@@ -91,6 +94,10 @@ public:
     ScriptedPlayer(std::string name, uint32_t seed, PlayStyle style = PlayStyle::Wander);
 
     void connect(const std::string& server, uint16_t port);
+    // Readies in the lobby only once the server counts this many players,
+    // as friends wait for one another: a match does not start while one of
+    // them is still joining over a slow link.
+    void setParty(int players) { party_ = players; }
     // One tick: takes in what arrived, then acts.
     void tick(uint32_t tickIndex);
     // A goodbye the server acknowledges; serviceOnly moves it along.
@@ -111,6 +118,7 @@ private:
     void takeObject(const std::vector<uint8_t>& bytes);
     void takeState(const std::vector<uint8_t>& bytes);
     void enterLevel(int32_t level);
+    void endMatch();
     int knownPlayers() const;
     void play(uint32_t tickIndex);
     void sendReady();
@@ -123,8 +131,8 @@ private:
     MatchSeen match_;
     ArenaSeen arena_;
     int lobbyPeak_ = 0;
-    std::chrono::steady_clock::time_point matchStart_;
-    bool inMatch_ = false;
+    // Moves into the arena whose match has not yet ended.
+    std::deque<std::chrono::steady_clock::time_point> fightEntries_;
     bool hasKeyframe_ = false;
     std::chrono::steady_clock::time_point keyframeTime_;
     float keyframeX_ = 0.0f;
@@ -136,10 +144,10 @@ private:
     static constexpr float MaxStepY = 0.0234375f;
     PlayerReport seen_;
     bool wasConnected_ = false;
-    bool helloSent_ = false;
     bool ready_ = false;
     int32_t level_ = -1;
     int readyDelay_ = 0;
+    int party_ = 1;
     uint8_t buttons_ = 0;
     float aimX_ = 0.0f;
     float aimY_ = 0.0f;

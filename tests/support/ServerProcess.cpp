@@ -51,15 +51,31 @@ ServerProcess::ServerProcess(const std::string& workingDir, int playerCap,
     }
 }
 
-size_t ServerProcess::departures() {
-    // The server's own spelling.
-    static const std::string line = "disconected. ID: ";
-    const std::string& out = process_->output();
+namespace {
+
+size_t linesWith(const std::string& out, const std::string& text) {
     size_t n = 0;
-    for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1)) {
+    for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1)) {
         ++n;
     }
     return n;
+}
+
+// The server's own spelling.
+const std::string DepartureLine = "disconected. ID: ";
+// A peer let go before its hello named it.
+const std::string NamelessDepartureLine = "Player () disconected. ID: ";
+
+}  // namespace
+
+size_t ServerProcess::departures() {
+    const std::string& out = process_->output();
+    return linesWith(out, DepartureLine) - linesWith(out, NamelessDepartureLine);
+}
+
+size_t ServerProcess::connectedPeers() {
+    const std::string& out = process_->output();
+    return linesWith(out, "New client connected. ID: ") - linesWith(out, DepartureLine);
 }
 
 }  // namespace TestSupport

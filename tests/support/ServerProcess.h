@@ -22,8 +22,11 @@ public:
     bool isListening() const { return port_ != 0; }
     uint16_t port() const { return port_; }
     ChildProcess& process() { return *process_; }
-    // Departure lines the server has printed so far.
+    // Departure lines of players the server has printed so far: a joining
+    // client let go before its hello, which then tries again, is none.
     size_t departures();
+    // Peers connected now, by the server's connect and departure lines.
+    size_t connectedPeers();
 
 private:
     std::unique_ptr<ChildProcess> process_;

@@ -138,6 +138,10 @@ UdpRelay::UdpRelay(uint16_t serverPort, LinkDirection toServer, LinkDirection to
     thread_ = std::thread([this] { run(); });
 }
 
+void UdpRelay::cutToServer(std::chrono::milliseconds span) {
+    cutUntil_ = (Clock::now() + span).time_since_epoch().count();
+}
+
 UdpRelay::~UdpRelay() {
     stop_ = true;
     if (thread_.joinable()) {
@@ -180,8 +184,9 @@ void UdpRelay::run() {
                         }
                         it = w.clients.emplace(keyOf(from), Worker::Client{from, upstream}).first;
                     }
-                    const bool held = w.pass(w.toServer, it->second.upstream, w.server, buffer.data(),
-                                             static_cast<size_t>(n));
+                    const bool cut = Clock::now().time_since_epoch().count() < cutUntil_;
+                    const bool held = !cut && w.pass(w.toServer, it->second.upstream, w.server, buffer.data(),
+                                                     static_cast<size_t>(n));
                     ++(held ? toServerForwarded_ : toServerDropped_);
                 } else {
                     const Worker::Client& client = w.clients.at(owners[i]);

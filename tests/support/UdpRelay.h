@@ -8,6 +8,7 @@
 // when the relay goes.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -35,6 +36,8 @@ public:
     // Where clients send; 0 when the relay could not open its socket.
     uint16_t port() const { return port_; }
     RelayCounts toServer() const { return {toServerForwarded_, toServerDropped_}; }
+    // Every datagram to the server is lost for the span from now on.
+    void cutToServer(std::chrono::milliseconds span);
     RelayCounts toClients() const { return {toClientsForwarded_, toClientsDropped_}; }
 
 private:
@@ -44,6 +47,8 @@ private:
     uint16_t port_ = 0;
     std::unique_ptr<Worker> worker_;
     std::atomic<bool> stop_{false};
+    // The steady clock's count until which the link to the server is cut.
+    std::atomic<int64_t> cutUntil_{0};
     std::atomic<uint64_t> toServerForwarded_{0};
     std::atomic<uint64_t> toServerDropped_{0};
     std::atomic<uint64_t> toClientsForwarded_{0};

@@ -1,11 +1,23 @@
 #include "support/net/RawClient.h"
 
 #include "net/Channels.h"
+#include "net/ConnectionLimits.h"
 
 namespace TestSupport {
 
 RawClient::RawClient() {
     host_ = enet_host_create(nullptr, 1, Kestrum::ChannelCount, 0, 0);
+    if (host_) {
+        enet_host_compress_with_range_coder(host_);
+    }
+}
+
+RawClient::RawClient(const char* localAddress) {
+    ENetAddress local{};
+    if (enet_address_set_host_ip(&local, localAddress) != 0) {
+        return;
+    }
+    host_ = enet_host_create(&local, 1, Kestrum::ChannelCount, 0, 0);
     if (host_) {
         enet_host_compress_with_range_coder(host_);
     }
@@ -21,12 +33,29 @@ void RawClient::connect(uint16_t port, const char* server) {
     if (!host_) {
         return;
     }
-    ENetAddress address{};
-    if (enet_address_set_host(&address, server) != 0) {
+    if (enet_address_set_host(&server_, server) != 0) {
         return;
     }
-    address.port = port;
-    peer_ = enet_host_connect(host_, &address, Kestrum::ChannelCount, 0);
+    server_.port = port;
+    startAttempt();
+}
+
+void RawClient::joinRetrying(uint16_t port, const std::vector<uint8_t>& hello, const char* server) {
+    retrying_ = true;
+    hello_ = hello;
+    connect(port, server);
+}
+
+void RawClient::startAttempt() {
+    connected_ = false;
+    disconnected_ = false;
+    peer_ = enet_host_connect(host_, &server_, Kestrum::ChannelCount, 0);
+    if (peer_ && retrying_) {
+        const Kestrum::ConnectionLimits limits;
+        enet_peer_timeout(peer_, limits.attemptTimeoutLimit, limits.attemptTimeoutMinimumMs,
+                          limits.attemptTimeoutMaximumMs);
+    }
+    ++attempts_;
     enet_host_flush(host_);
 }
 
@@ -40,8 +69,18 @@ void RawClient::service() {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             connected_ = true;
+            if (retrying_) {
+                // Up, it takes the game's time-outs of a connection.
+                const Kestrum::ConnectionLimits limits;
+                enet_peer_timeout(peer_, limits.timeoutLimit, limits.timeoutMinimumMs, limits.timeoutMaximumMs);
+                send(Kestrum::HelloChannel, hello_, ENET_PACKET_FLAG_RELIABLE);
+            }
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
+            if (retrying_) {
+                startAttempt();
+                break;
+            }
             connected_ = false;
             disconnected_ = true;
             break;

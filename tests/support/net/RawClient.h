@@ -19,11 +19,23 @@ struct ReceivedPacket {
 class RawClient {
 public:
     RawClient();
+    // Sends from localAddress (any of 127.0.0.0/8 is the loopback device),
+    // so the server sees another host.
+    explicit RawClient(const char* localAddress);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
+    // One attempt, with ENet's own time-outs; a new call starts another.
     void connect(uint16_t port, const char* address = "127.0.0.1");
+    // As a player at the connect screen joins: each attempt gives up as the
+    // game's does and the next one starts at once, also when the connection
+    // drops before the caller says the client is in; every connection that
+    // comes up sends hello as its hello.
+    void joinRetrying(uint16_t port, const std::vector<uint8_t>& hello, const char* address = "127.0.0.1");
+    void joined() { retrying_ = false; }
+    // Connection attempts so far.
+    uint32_t attempts() const { return attempts_; }
     // Handles whatever arrived; never waits.
     void service();
     void send(uint8_t channel, const std::vector<uint8_t>& bytes, uint32_t flags);
@@ -47,10 +59,16 @@ public:
     std::vector<ReceivedPacket> on(uint8_t channel, size_t length) const;
 
 private:
+    void startAttempt();
+
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
+    ENetAddress server_{};
     bool connected_ = false;
     bool disconnected_ = false;
+    bool retrying_ = false;
+    std::vector<uint8_t> hello_;
+    uint32_t attempts_ = 0;
 };
 
 }  // namespace TestSupport
