@@ -31,7 +31,8 @@ struct ConnectionLimits {
     // acknowledged for timeoutMaximumMs. A limit of 32 takes six losses of
     // the same command in a row: on a link with 5 % loss each way that is
     // about one in a million pings, where a limit of 5 (four losses) dropped
-    // players within minutes.
+    // players within minutes. The server also lets go a peer it heard
+    // nothing from for timeoutMaximumMs, which ENet only checks now and then.
     uint32_t timeoutLimit = 32;
     uint32_t timeoutMinimumMs = 5000;
     uint32_t timeoutMaximumMs = 30000;

@@ -17,6 +17,11 @@ namespace Kestrum {
 NetworkedGame* NetworkedGame::instance_ = nullptr;
 
 namespace {
+// ENet's clock wraps; a time stamped a moment after now counts as now.
+uint32_t msSince(uint32_t thenMs, uint32_t nowMs) {
+    const uint32_t elapsed = nowMs - thenMs;
+    return elapsed < 0x80000000u ? elapsed : 0;
+}
 
 // The packet throttle never lowers the send rate on loss.
 constexpr enet_uint32 ThrottleIntervalMs = 5000;
@@ -133,7 +138,7 @@ void NetworkedGame::serverService() {
     }
     const uint32_t now = enet_time_get();
     handshakes_.sweep(host_, now, limits_.handshakeMs);
-    dismissSilentPeers(now);
+    dismissQuietPeers(now);
     for (const auto& entry : levels_) {
         Level* level = entry.second;
         level->serverTick();
@@ -205,15 +210,24 @@ void NetworkedGame::configurePeer(ENetPeer* peer) const {
     enet_peer_timeout(peer, limits_.timeoutLimit, limits_.timeoutMinimumMs, limits_.timeoutMaximumMs);
 }
 
-void NetworkedGame::dismissSilentPeers(uint32_t nowMs) {
-    std::vector<ENetPeer*> silent;
+void NetworkedGame::dismissQuietPeers(uint32_t nowMs) {
+    std::vector<ENetPeer*> quiet;
     for (const auto& [id, peer] : peers_) {
         const PeerRecord* record = peerRecord(peer);
-        if (record && !record->greeted && nowMs - record->connectedAtMs >= limits_.helloMs) {
-            silent.push_back(peer);
+        if (!record) {
+            continue;
+        }
+        const bool neverGreeted = !record->greeted && nowMs - record->connectedAtMs >= limits_.helloMs;
+        // ENet weighs its maximum only when a resend falls due, and after a
+        // few losses those are tens of seconds apart: a live client pings
+        // twice a second, so this much silence is a vanished one. Unless the
+        // server itself stalled, and its socket still holds their datagrams.
+        const bool vanished = !backlogIsServers() && msSince(peer->lastReceiveTime, nowMs) >= limits_.timeoutMaximumMs;
+        if (neverGreeted || vanished) {
+            quiet.push_back(peer);
         }
     }
-    for (ENetPeer* peer : silent) {
+    for (ENetPeer* peer : quiet) {
         letGo(peer);
     }
 }

@@ -172,8 +172,9 @@ private:
     void acceptPeer(ENetPeer* peer);
     void dropPeer(ENetPeer* peer);
     void configurePeer(ENetPeer* peer) const;
-    // Connected peers that never said hello within the limit go at once.
-    void dismissSilentPeers(uint32_t nowMs);
+    // Connected peers that never said hello within the limit, or that sent
+    // nothing for the time-out maximum, go at once.
+    void dismissQuietPeers(uint32_t nowMs);
     void letGo(ENetPeer* peer);
     // Connected, and no hello yet.
     static bool isSilent(ENetPeer& peer);

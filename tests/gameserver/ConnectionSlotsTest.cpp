@@ -326,3 +326,35 @@ TEST(ConnectionSlots, VanishedPeersAreDetectedInBoundedTime) {
     EXPECT_LT(detected, limits.timeoutMaximumMs / 1000.0 + 1.0);
     std::printf("[ figures  ] 12 vanished peers on loopback all dropped after %.2f s\n", detected);
 }
+
+// ENet weighs its time-out maximum only when a resend falls due. Over a slow
+// link those come seconds apart (about 0.8, 2.4 and 5.6 s after the ping that
+// goes unanswered here), so the server itself lets go a peer that
+// acknowledged nothing for the maximum.
+TEST(ConnectionSlots, APeerHeardNothingFromForTheMaximumGoesThen) {
+    GameLoopback net;
+    auto limits = net.server.connectionLimits();
+    limits.timeoutMinimumMs = 3000;
+    limits.timeoutMaximumMs = 3000;
+    net.server.setConnectionLimits(limits);
+    const LinkDirection slow{0.0, 400.0, 0.0};
+    TestSupport::UdpRelay relay(static_cast<uint16_t>(net.server.port()), slow, slow, 7);
+    ASSERT_NE(relay.port(), 0);
+    net.clients.push_back(std::make_unique<RawClient>());
+    RawClient& client = *net.clients.back();
+    client.connect(relay.port());
+    ASSERT_TRUE(net.pump([&] { return client.isConnected(); }, 10s));
+    client.send(HelloChannel, Bytes{'S', 'l', 'o', 'w'}, ENET_PACKET_FLAG_RELIABLE);
+    ASSERT_TRUE(net.pump([&] { return !client.on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty(); },
+                         10s));
+    // Round trips settle, then nothing more reaches the server.
+    ASSERT_FALSE(net.pump([] { return Kestrum::NetworkedGame::peers().empty(); }, 3s));
+    relay.cutToServer(60s);
+    const auto start = Steady::now();
+    ASSERT_TRUE(net.pump([] { return Kestrum::NetworkedGame::peers().empty(); }, 10s));
+    const double gone = secondsSince(start);
+    // The last acknowledgement came before the cut or, on its way then, up to
+    // a one-way delay after it.
+    EXPECT_LT(gone, limits.timeoutMaximumMs / 1000.0 + 0.4 + 0.5);
+    std::printf("[ figures  ] a peer behind a 400 ms link, cut off, was let go after %.2f s (maximum 3 s)\n", gone);
+}
