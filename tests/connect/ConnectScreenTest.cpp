@@ -23,6 +23,7 @@
 #include "render/Stage.h"
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
+#include "support/PrivateDisplay.h"
 #include "support/ServerProcess.h"
 #include "support/WorkingDir.h"
 
@@ -127,6 +128,8 @@ protected:
 
     // Left last, after the game has gone.
     TestSupport::WorkingDir runtimeDir_{TestSupport::makeRuntimeDir()};
+    // Outlives the game's window where a test gives it one.
+    std::unique_ptr<TestSupport::PrivateDisplay> display_;
     std::unique_ptr<::CoglingGame::CoglingGame> game_;
     ClientInitLevel* screen_ = nullptr;
 };
@@ -251,8 +254,11 @@ TEST_F(ConnectScreen, AConnectionThatFailsReturnsToThePortPrompt) {
 }
 
 // Held keys are the window system's state: these go through real X events
-// sent to this process's own window.
+// sent to this process's own window, on a display of its own so that no
+// other test's window takes the focus and lets the keys go.
 TEST_F(ConnectScreen, CtrlVPastesWithoutControlCharactersAndDelClearsWhileHeld) {
+    display_ = std::make_unique<TestSupport::PrivateDisplay>();
+    ASSERT_TRUE(display_->isReady());
     start();
     TestSupport::ClientDriver driver(getpid());
     ASSERT_TRUE(driver.attach(10s));

@@ -10,7 +10,7 @@
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
 #include "support/ServerProcess.h"
-#include "playthrough/RememberedFields.h"
+#include "playthrough/PlaythroughSteps.h"
 #include "support/X11Windows.h"
 
 using namespace std::chrono_literals;

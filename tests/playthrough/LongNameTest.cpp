@@ -11,7 +11,7 @@
 
 #include "chat/ChatText.h"
 #include "net/Channels.h"
-#include "playthrough/RememberedFields.h"
+#include "playthrough/PlaythroughSteps.h"
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
 #include "support/GameLoopback.h"
@@ -28,25 +28,6 @@ namespace {
 
 constexpr auto Patience = 40s;
 constexpr auto Settled = 300ms;
-
-// The room's clear colour at the top edge, once the cover has gone.
-bool lobbyShown(const Screenshot& shot) {
-    const uint8_t* p = shot.at(shot.width / 2, shot.height - 6);
-    return std::abs(p[0] - 116) <= 10 && std::abs(p[1] - 69) <= 10 && std::abs(p[2] - 17) <= 10;
-}
-
-// Services the other player until done holds or time is up.
-bool serviceUntil(RawClient& other, const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        other.service();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 // The first characters of a long name, as the server keeps it.
 std::string kept(const std::string& name) {
@@ -66,7 +47,7 @@ TEST(LongName, ARememberedFortyCharacterNameKeepsTheAddressAndPortAndConnects) {
     ASSERT_TRUE(driver.attach(Patience)) << client.output();
 
     ASSERT_TRUE(Playthrough::confirmRememberedFields(driver, Patience));
-    ASSERT_TRUE(driver.waitFor(lobbyShown, Patience)) << server.process().output() << client.output();
+    ASSERT_TRUE(driver.waitFor(Playthrough::lobbyShown, Patience)) << server.process().output() << client.output();
     EXPECT_TRUE(server.process().waitForOutput("Name: " + kept(name) + "\n", 10s)) << server.process().output();
     EXPECT_EQ(TestSupport::readFile(dir + "/data.txt"), kept(name) + "\n127.0.0.1\n" + std::to_string(server.port()));
 
@@ -96,18 +77,18 @@ TEST(LongName, APlayerWhoTypedASeventyCharacterNameChatsWithAnotherInTheLobby) {
         ASSERT_TRUE(driver.key("Return"));
         std::this_thread::sleep_for(Settled);
     }
-    ASSERT_TRUE(driver.waitFor(lobbyShown, Patience)) << server.process().output() << client.output();
+    ASSERT_TRUE(driver.waitFor(Playthrough::lobbyShown, Patience)) << server.process().output() << client.output();
     ASSERT_TRUE(server.process().waitForOutput("Name: " + kept(name) + "\n", 10s)) << server.process().output();
 
     RawClient other;
     other.connect(server.port());
-    ASSERT_TRUE(serviceUntil(other, [&] { return other.isConnected(); }, 10s));
+    ASSERT_TRUE(Playthrough::serviceUntil(other, [&] { return other.isConnected(); }, 10s));
     other.send(Kestrum::HelloChannel, {'B', 'o', 'b'}, ENET_PACKET_FLAG_RELIABLE);
-    ASSERT_TRUE(serviceUntil(
+    ASSERT_TRUE(Playthrough::serviceUntil(
         other, [&] { return TestSupport::hasText(other, CoglingGame::TextStyle::Notice, "Bob has connected."); },
         10s));
     // The lobby's cover gives play input back after 51 ticks.
-    serviceUntil(other, [] { return false; }, 1s);
+    Playthrough::serviceUntil(other, [] { return false; }, 1s);
 
     // The line leaves room for the 31 bytes of the name the server
     // prefixes: 66 less 31.
@@ -119,7 +100,7 @@ TEST(LongName, APlayerWhoTypedASeventyCharacterNameChatsWithAnotherInTheLobby) {
     std::this_thread::sleep_for(Settled);
     ASSERT_TRUE(driver.key("Return"));
     const std::string line = kept(name) + ": " + typed.substr(0, room);
-    EXPECT_TRUE(serviceUntil(
+    EXPECT_TRUE(Playthrough::serviceUntil(
         other, [&] { return TestSupport::hasText(other, CoglingGame::TextStyle::Chat, line); }, Patience))
         << "waiting for \"" << line << "\"";
     std::this_thread::sleep_for(Settled);

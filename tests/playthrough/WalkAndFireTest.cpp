@@ -11,8 +11,9 @@
 #include "net/StateMessages.h"
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
+#include "support/PrivateDisplay.h"
 #include "support/ServerProcess.h"
-#include "playthrough/RememberedFields.h"
+#include "playthrough/PlaythroughSteps.h"
 #include "support/X11Windows.h"
 #include "support/net/RawClient.h"
 
@@ -27,31 +28,9 @@ constexpr auto Patience = 40s;
 constexpr uint8_t PlayerType = 0;
 constexpr uint8_t AirplaneShotType = 3;
 
-bool lobbyShown(const Screenshot& shot) {
-    // The room's clear colour at the top edge, once the cover has gone.
-    const uint8_t* p = shot.at(shot.width / 2, shot.height - 6);
-    return std::abs(p[0] - 116) <= 10 && std::abs(p[1] - 69) <= 10 && std::abs(p[2] - 17) <= 10;
-}
-
 // Services the watcher for a while, so it keeps everything the server sends.
 void watch(RawClient& watcher, std::chrono::milliseconds span) {
-    const auto until = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < until) {
-        watcher.service();
-        std::this_thread::sleep_for(2ms);
-    }
-}
-
-bool watchUntil(RawClient& watcher, const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        watcher.service();
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    Playthrough::serviceUntil(watcher, [] { return false; }, span);
 }
 
 std::vector<Kestrum::ObjectCreate> creates(const RawClient& watcher) {
@@ -79,6 +58,10 @@ std::vector<float> positionsOf(const RawClient& watcher, uint32_t id) {
 }  // namespace
 
 TEST(Playthrough, ThePlayerWalksAndFiresAndAnotherPeerSeesIt) {
+    // The arrow key and the button are held: no other test's window may take
+    // the focus and let them go.
+    TestSupport::PrivateDisplay display;
+    ASSERT_TRUE(display.isReady());
     TestSupport::ServerProcess server(TestSupport::makeTempDir());
     ASSERT_TRUE(server.isListening()) << server.process().output();
 
@@ -88,15 +71,15 @@ TEST(Playthrough, ThePlayerWalksAndFiresAndAnotherPeerSeesIt) {
     ClientDriver driver(client.pid());
     ASSERT_TRUE(driver.attach(Patience)) << client.output();
     ASSERT_TRUE(Playthrough::confirmRememberedFields(driver, Patience));
-    ASSERT_TRUE(driver.waitFor(lobbyShown, Patience)) << server.process().output() << client.output();
+    ASSERT_TRUE(driver.waitFor(Playthrough::lobbyShown, Patience)) << server.process().output() << client.output();
     ASSERT_TRUE(server.process().waitForOutput("Name: Walker\n", 10s));
 
     RawClient watcher;
     watcher.connect(server.port());
-    ASSERT_TRUE(watchUntil(watcher, [&] { return watcher.isConnected(); }, 10s));
+    ASSERT_TRUE(Playthrough::serviceUntil(watcher, [&] { return watcher.isConnected(); }, 10s));
     watcher.send(Kestrum::HelloChannel, {'W', 'a', 't', 'c', 'h'}, ENET_PACKET_FLAG_RELIABLE);
     uint32_t walker = UINT32_MAX;
-    ASSERT_TRUE(watchUntil(
+    ASSERT_TRUE(Playthrough::serviceUntil(
         watcher,
         [&] {
             for (const auto& create : creates(watcher)) {
@@ -109,14 +92,15 @@ TEST(Playthrough, ThePlayerWalksAndFiresAndAnotherPeerSeesIt) {
         10s));
     // The lobby's cover gives play input back after 51 ticks.
     watch(watcher, 1500ms);
-    ASSERT_TRUE(watchUntil(watcher, [&] { return !positionsOf(watcher, walker).empty(); }, 10s));
+    ASSERT_TRUE(Playthrough::serviceUntil(watcher, [&] { return !positionsOf(watcher, walker).empty(); }, 10s));
     const float start = positionsOf(watcher, walker).back();
 
+    // Held until the other peer sees the walk: a loaded machine runs the
+    // client's ticks late, and a stall longer than the loop's limit drops them.
     ASSERT_TRUE(driver.keyDown("Right"));
-    watch(watcher, 700ms);
-    ASSERT_TRUE(driver.keyUp("Right"));
-    EXPECT_TRUE(watchUntil(watcher, [&] { return positionsOf(watcher, walker).back() > start + 0.2f; }, 10s))
+    EXPECT_TRUE(Playthrough::serviceUntil(watcher, [&] { return positionsOf(watcher, walker).back() > start + 0.2f; }, 10s))
         << "from " << start << " to " << positionsOf(watcher, walker).back();
+    ASSERT_TRUE(driver.keyUp("Right"));
 
     // Aim to the right of the player and hold the button: paper planes.
     ASSERT_TRUE(driver.pointerTo(650, 300));
@@ -129,7 +113,7 @@ TEST(Playthrough, ThePlayerWalksAndFiresAndAnotherPeerSeesIt) {
         }
         return false;
     };
-    EXPECT_TRUE(watchUntil(watcher, [&] { return planeFrom(walker); }, 10s));
+    EXPECT_TRUE(Playthrough::serviceUntil(watcher, [&] { return planeFrom(walker); }, 10s));
     watch(watcher, 300ms);
     EXPECT_TRUE(TestSupport::saveArtefact(driver.screenshot(), "playthrough-walk-and-fire.png"));
     ASSERT_TRUE(driver.leftButton(false));
