@@ -9,6 +9,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ClientDriver.h"
+#include "support/PrivateDisplay.h"
 #include "support/ServerProcess.h"
 #include "playthrough/PlaythroughSteps.h"
 #include "support/X11Windows.h"
@@ -55,6 +56,10 @@ int textPixels(const Screenshot& shot) {
 }  // namespace
 
 TEST(Playthrough, AMatchEndsInTheGameOverFiguresAndTheLobby) {
+    // The arrow key is held until the game over: no other test's window may
+    // take the focus and let it go.
+    TestSupport::PrivateDisplay display;
+    ASSERT_TRUE(display.isReady());
     TestSupport::ServerProcess server(TestSupport::makeTempDir());
     ASSERT_TRUE(server.isListening()) << server.process().output();
     const std::string dir = Playthrough::runtimeDirRemembering("Faller", server.port());
