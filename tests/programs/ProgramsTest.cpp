@@ -174,27 +174,14 @@ protected:
         const std::optional<int> status = script.waitForExit(30s);
         return {status, script.output()};
     }
-    // The shell is no program of ours: the sanitizer's runtime is not
-    // preloaded into it (it reports what bash keeps at exit).
-    static std::vector<std::string> shellEnvironment() { return {"LD_PRELOAD="}; }
     // In place of the real client, one that only says it started: these
     // cases are about the server's start.
-    void fakeClient() { replaceClient("echo 'The client started.'"); }
-    // The real client with the environment the client tests give it, so
-    // that the script's own status is what the case sees.
-    void preloadedClient() {
-        std::string line = "exec env";
-        for (const std::string& entry : TestSupport::clientEnvironment()) {
-            line += " '" + entry + "'";
-        }
-        replaceClient(line + " '" BRINDLEMOOR_CLIENT_PATH "'");
-    }
-    void replaceClient(const std::string& command) {
+    void fakeClient() {
         const std::string path = dir_ + "/brindlemoor";
         EXPECT_EQ(unlink(path.c_str()), 0);
         {
             std::ofstream script(path);
-            script << "#!/bin/sh\n" << command << "\n";
+            script << "#!/bin/sh\necho 'The client started.'\n";
         }
         EXPECT_EQ(chmod(path.c_str(), 0755), 0);
     }
@@ -205,7 +192,7 @@ TEST_F(RunScript, StartsTheClientOnceTheServerListens) {
     fakeClient();
     const uint16_t port = TestSupport::freeUdpPort();
     ASSERT_NE(port, 0);
-    const auto [status, output] = run(shellEnvironment(), port);
+    const auto [status, output] = run({}, port);
     EXPECT_EQ(status, 0) << output;
     const size_t listening = output.find("Listening on port: " + std::to_string(port) + "\n");
     ASSERT_NE(listening, std::string::npos) << output;
@@ -225,7 +212,7 @@ TEST_F(RunScript, StartsNoClientWhenTheServerCannotTakeItsPort) {
     ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
     const uint16_t port = ntohs(address.sin_port);
 
-    const auto [status, output] = run(shellEnvironment(), port);
+    const auto [status, output] = run({}, port);
     close(holder);
     EXPECT_EQ(status, 1) << output;
     EXPECT_EQ(output.find("The client started."), std::string::npos) << output;
@@ -237,9 +224,7 @@ TEST_F(RunScript, StartsNoClientWhenTheServerCannotTakeItsPort) {
 }
 
 TEST_F(RunScript, SaysThereIsNoDisplay) {
-    std::vector<std::string> environment = shellEnvironment();
-    environment.push_back("DISPLAY=");
-    const auto [status, output] = run(environment);
+    const auto [status, output] = run({"DISPLAY="});
     EXPECT_EQ(status, 1) << output;
     EXPECT_NE(output.find("no display (DISPLAY is not set)"), std::string::npos) << output;
     EXPECT_EQ(output.find("Brindlemoor Server"), std::string::npos) << "no server without a client:\n" << output;
@@ -252,8 +237,7 @@ TEST_F(RunScript, ShowsTheCrashReportLineOfAFatalStart) {
         old << "An old record\nError Value: 3\n";
     }
     // No img/ folder: the first image cannot be loaded.
-    preloadedClient();
-    const auto [status, output] = run(shellEnvironment());
+    const auto [status, output] = run({});
     EXPECT_EQ(status, 1) << output;
     EXPECT_NE(output.find("The client ended with status 1."), std::string::npos) << output;
     EXPECT_NE(output.find("CrashReport.txt:\n  Error. Unable to load Spriteset texture img/"), std::string::npos)
@@ -280,7 +264,9 @@ TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
         }
         ++rules;
         EXPECT_EQ(line.rfind("leak:", 0), 0u) << line;
-        EXPECT_NE(line.find(".so"), std::string::npos) << "a library, not a function: " << line;
+        const bool library = line.find(".so") != std::string::npos;
+        const bool systemProgram = line.rfind("leak:/usr/bin/", 0) == 0;
+        EXPECT_TRUE(library || systemProgram) << "a library or a system program, not a function: " << line;
     }
     EXPECT_GT(rules, 0);
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -311,13 +297,14 @@ TEST(LeakCheck, IsOnAndSuppressesByLibraryOnly) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// A program with its leak check compiled off loses memory unreported, and
-// the guard above names it.
-TEST(LeakCheck, TheGuardNamesAProgramThatCompilesItsLeakCheckOff) {
-    TestSupport::ChildProcess program(BRINDLEMOOR_LEAK_CHECK_OFF, {}, TestSupport::makeTempDir());
-    EXPECT_EQ(program.waitForExit(60s), 0) << program.output();
-    EXPECT_EQ(program.output().find("detected memory leaks"), std::string::npos) << program.output();
-    EXPECT_EQ(compiledInSanitizerDefaults(BRINDLEMOOR_LEAK_CHECK_OFF),
+// The guard above names a program that compiles in sanitizer defaults,
+// whatever they say: this one's keep the leak check on, and its leak is
+// reported.
+TEST(LeakCheck, TheGuardNamesAProgramThatCompilesInDefaultsOfItsOwn) {
+    TestSupport::ChildProcess program(BRINDLEMOOR_OWN_SANITIZER_DEFAULTS, {}, TestSupport::makeTempDir());
+    EXPECT_NE(program.waitForExit(60s), 0) << program.output();
+    EXPECT_NE(program.output().find("detected memory leaks"), std::string::npos) << program.output();
+    EXPECT_EQ(compiledInSanitizerDefaults(BRINDLEMOOR_OWN_SANITIZER_DEFAULTS),
               std::vector<std::string>{"__asan_default_options"});
 }
 #endif

@@ -16,6 +16,9 @@ PrivateDisplay::PrivateDisplay(std::chrono::milliseconds patience) {
     if (pipe(ready) != 0) {
         return;
     }
+    // The server picks a free display and writes its number here once it
+    // takes connections.
+    const std::string readyFd = std::to_string(ready[1]);
     pid_ = fork();
     if (pid_ == 0) {
         close(ready[0]);
@@ -24,13 +27,7 @@ PrivateDisplay::PrivateDisplay(std::chrono::milliseconds patience) {
             dup2(quiet, STDOUT_FILENO);
             dup2(quiet, STDERR_FILENO);
         }
-        // The sanitizer runtime the tests preload is for the project's own
-        // programs, not for the X server and the keymap compiler it runs.
-        unsetenv("LD_PRELOAD");
-        // The server picks a free display and writes its number once it
-        // takes connections.
-        const std::string fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", readyFd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
