@@ -217,7 +217,7 @@ void NetworkedGame::dismissQuietPeers(uint32_t nowMs) {
         if (!record) {
             continue;
         }
-        const bool neverGreeted = !record->greeted && nowMs - record->connectedAtMs >= limits_.helloMs;
+        const bool neverGreeted = !record->greeted && msSince(record->connectedAtMs, nowMs) >= limits_.helloMs;
         // ENet weighs its maximum only when a resend falls due, and after a
         // few losses those are tens of seconds apart: a live client pings
         // twice a second, so this much silence is a vanished one. Unless the

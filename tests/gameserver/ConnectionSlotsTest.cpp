@@ -154,8 +154,7 @@ TEST(ConnectionSlots, AResentRequestTakesNoOnesSlot) {
     const LinkDirection lost{1.0, 0.0, 0.0};
     UdpRelay relay(static_cast<uint16_t>(net.server.port()), clean, lost, 1);
     ASSERT_NE(relay.port(), 0);
-    net.clients.push_back(std::make_unique<RawClient>());
-    net.clients.back()->connect(relay.port());
+    net.connect(relay.port());
     ASSERT_TRUE(net.pump([] { return halfOpenSlots() == 2; })) << "the host is full";
     const uint64_t firstSent = relay.toServer().forwarded;
 
@@ -172,9 +171,7 @@ TEST(ConnectionSlots, AHandshakeOutlastsTheResendsOfTheServersReply) {
     const LinkDirection link{0.0, 20.0, 0.0};
     UdpRelay relay(static_cast<uint16_t>(net.server.port()), link, link, 1);
     ASSERT_NE(relay.port(), 0);
-    net.clients.push_back(std::make_unique<RawClient>());
-    RawClient& client = *net.clients.back();
-    client.connect(relay.port());
+    RawClient& client = net.connect(relay.port());
     ASSERT_TRUE(net.pump([] { return halfOpenSlots() == 1; }));
     // The client has the reply and answers it, but its answers to the
     // server's first four sends (up to 3.5 s) are lost.
@@ -340,13 +337,8 @@ TEST(ConnectionSlots, APeerHeardNothingFromForTheMaximumGoesThen) {
     const LinkDirection slow{0.0, 400.0, 0.0};
     TestSupport::UdpRelay relay(static_cast<uint16_t>(net.server.port()), slow, slow, 7);
     ASSERT_NE(relay.port(), 0);
-    net.clients.push_back(std::make_unique<RawClient>());
-    RawClient& client = *net.clients.back();
-    client.connect(relay.port());
-    ASSERT_TRUE(net.pump([&] { return client.isConnected(); }, 10s));
-    client.send(HelloChannel, Bytes{'S', 'l', 'o', 'w'}, ENET_PACKET_FLAG_RELIABLE);
-    ASSERT_TRUE(net.pump([&] { return !client.on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty(); },
-                         10s));
+    RawClient& client = net.join("Slow", relay.port());
+    ASSERT_FALSE(client.on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty());
     // Round trips settle, then nothing more reaches the server.
     ASSERT_FALSE(net.pump([] { return Kestrum::NetworkedGame::peers().empty(); }, 3s));
     relay.cutToServer(60s);

@@ -34,15 +34,15 @@ void GameLoopback::idle(int rounds) {
     pump([&] { return --left < 0; });
 }
 
-RawClient& GameLoopback::connect() {
+RawClient& GameLoopback::connect(uint16_t via) {
     clients.push_back(std::make_unique<RawClient>());
     RawClient& client = *clients.back();
-    client.connect(static_cast<uint16_t>(server.port()));
+    client.connect(via ? via : static_cast<uint16_t>(server.port()));
     return client;
 }
 
-RawClient& GameLoopback::join(const std::string& name) {
-    RawClient& client = connect();
+RawClient& GameLoopback::join(const std::string& name, uint16_t via) {
+    RawClient& client = connect(via);
     EXPECT_TRUE(pump([&] { return client.isConnected(); }));
     client.send(Kestrum::HelloChannel, Bytes(name.begin(), name.end()), ENET_PACKET_FLAG_RELIABLE);
     EXPECT_TRUE(pump([&] { return !client.on(Kestrum::ObjectChannel, Kestrum::LevelChange::Length).empty(); }));

@@ -27,9 +27,10 @@ public:
     bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Rounds that must change nothing visible; always runs them all.
     void idle(int rounds);
-    RawClient& connect();
+    // To the server, or through whatever listens on via (a relay).
+    RawClient& connect(uint16_t via = 0);
     // Connects, says hello and waits for the level change into the lobby.
-    RawClient& join(const std::string& name);
+    RawClient& join(const std::string& name, uint16_t via = 0);
     // Sends a packet and pumps until the server has taken it.
     void send(RawClient& client, uint8_t channel, const Bytes& bytes);
 };

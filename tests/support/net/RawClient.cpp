@@ -5,19 +5,14 @@
 
 namespace TestSupport {
 
-RawClient::RawClient() {
-    host_ = enet_host_create(nullptr, 1, Kestrum::ChannelCount, 0, 0);
-    if (host_) {
-        enet_host_compress_with_range_coder(host_);
-    }
-}
+RawClient::RawClient() : RawClient(nullptr) {}
 
 RawClient::RawClient(const char* localAddress) {
     ENetAddress local{};
-    if (enet_address_set_host_ip(&local, localAddress) != 0) {
+    if (localAddress && enet_address_set_host_ip(&local, localAddress) != 0) {
         return;
     }
-    host_ = enet_host_create(&local, 1, Kestrum::ChannelCount, 0, 0);
+    host_ = enet_host_create(localAddress ? &local : nullptr, 1, Kestrum::ChannelCount, 0, 0);
     if (host_) {
         enet_host_compress_with_range_coder(host_);
     }
